@@ -1,0 +1,27 @@
+#pragma once
+// Time and periodic ticks for the message timers, behind an interface so that tests run
+// every timed cycle on a virtual clock instead of sleeping.
+
+#include <QtGlobal>
+#include <functional>
+
+namespace platform {
+
+class Clock {
+public:
+    using TimerId = int; // 0 is never a valid id
+
+    virtual ~Clock() = default;
+
+    // Milliseconds since some fixed point; only differences mean anything.
+    virtual qint64 nowMs() const = 0;
+
+    // Calls tick every intervalMs, first one period from now, until stopped. Returns 0 when
+    // the clock refuses a timer (the desktop platform could run out of them).
+    virtual TimerId startTimer(int intervalMs, std::function<void()> tick) = 0;
+
+    // Stopping an unknown or already stopped id does nothing; a tick already due is dropped.
+    virtual void stopTimer(TimerId id) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Base of the program's windows. A window is created hidden, once, and lives until the
+// program ends: closing it only hides it, except the main window, whose close ends the
+// program.
+
+#include "platform/Colors.h"
+
+#include <QWidget>
+
+namespace platform {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget *owner);
+
+    // Builds the window's controls from its layout; called once, after the window's
+    // reference is set and before its creation handler.
+    virtual void createControls() = 0;
+
+    // The handlers a window may have; the default ones do nothing. They are called inside
+    // the handler guard.
+    virtual void FormCreate() {}
+    virtual void FormDestroy() {}
+    virtual void FormShow() {}
+
+    // Make visible and bring to the front. The show handler runs when the window turns
+    // visible, before it reaches the screen; an already visible window is only raised.
+    void Show();
+    // Hide; for the main window, end the program.
+    void Close();
+
+    bool isMainForm() const;
+
+    TColor Color() const { return m_color; }
+    void setColor(TColor color);
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+protected:
+    // Designed placement: the outer top-left corner and the client size, at 96 dpi.
+    void setDesignedGeometry(int left, int top, int clientWidth, int clientHeight);
+    // Called each time the window is about to turn visible; the default applies the designed
+    // placement at the first showing only, later showings keep where the user left it.
+    virtual void placeForShow();
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TColor m_color = clBtnFace;
+    QRect m_designed;
+    bool m_placed = false;
+};
+
+} // namespace platform

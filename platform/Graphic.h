@@ -1,0 +1,35 @@
+#pragma once
+// A picture an Image control draws. Some pictures decode lazily, on their first drawing,
+// which is why drawing may raise (the Image reports it through the handler guard).
+
+#include <QImage>
+#include <QRect>
+#include <memory>
+
+class QPainter;
+
+namespace platform {
+
+class Graphic {
+public:
+    virtual ~Graphic() = default;
+    virtual QSize size() const = 0;
+    // Draws the picture scaled into target.
+    virtual void draw(QPainter &painter, const QRect &target) = 0;
+};
+
+// A picture already in memory.
+class ImageGraphic final : public Graphic {
+public:
+    explicit ImageGraphic(QImage image) : m_image(std::move(image)) {}
+    QSize size() const override { return m_image.size(); }
+    void draw(QPainter &painter, const QRect &target) override;
+
+private:
+    QImage m_image;
+};
+
+// Loads a built-in picture by its resource path; an empty picture if it is not there.
+std::shared_ptr<Graphic> builtInPicture(const QString &resourcePath);
+
+} // namespace platform

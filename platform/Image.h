@@ -1,0 +1,37 @@
+#pragma once
+// A picture control: the picture drawn at its own size from the top-left corner and
+// clipped, centred, or stretched over the whole control.
+
+#include "platform/Graphic.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { TopLeft, Center, Stretch };
+
+    explicit Image(QWidget *parent);
+
+    void setPicture(std::shared_ptr<Graphic> picture);
+    Graphic *picture() const { return m_picture.get(); }
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    std::shared_ptr<Graphic> m_picture;
+    Mode m_mode = Mode::TopLeft;
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#include "platform/Services.h"
+
+#include "platform/Clock.h"
+#include "platform/ColorChooser.h"
+#include "platform/ErrorBox.h"
+#include "platform/MediaDevice.h"
+#include "platform/QtClock.h"
+#include "platform/QtDialogs.h"
+#include "platform/SoundPlayer.h"
+
+namespace platform {
+
+Services Services::real()
+{
+    Services s;
+    s.clock = std::make_unique<QtClock>();
+    s.errorBox = std::make_unique<QtErrorBox>();
+    s.messageDialog = std::make_unique<QtMessageDialog>();
+    return s;
+}
+
+} // namespace platform

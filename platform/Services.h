@@ -1,0 +1,33 @@
+#pragma once
+// The desktop services a test must be able to control. The application object owns one
+// set; the program installs the real ones, a test its own before any window exists.
+
+#include <memory>
+
+namespace platform {
+
+class Clock;
+class ErrorBox;
+class MessageDialog;
+class ColorChooser;
+class SoundPlayer;
+class MediaDevice;
+
+struct Services {
+    Services();
+    Services(Services &&) noexcept;
+    Services &operator=(Services &&) noexcept;
+    ~Services();
+
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<ErrorBox> errorBox;
+    std::unique_ptr<MessageDialog> messageDialog;
+    std::unique_ptr<ColorChooser> colorChooser;
+    std::unique_ptr<SoundPlayer> soundPlayer;
+    std::unique_ptr<MediaDevice> mediaDevice;
+
+    // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
+    static Services real();
+};
+
+} // namespace platform

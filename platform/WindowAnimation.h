@@ -1,0 +1,18 @@
+#pragma once
+// The blend in of a hidden window: it is put on the screen fully transparent and its
+// opacity rises to opaque over the duration, on the application's clock, without holding
+// up the event loop. Without a compositor the window simply appears.
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+class Clock;
+
+// Calls done (inside the handler guard) once the window is opaque. The animation ends
+// early, without calling done, if the window is destroyed.
+void blendIn(QWidget *window, int durationMs, Clock &clock, std::function<void()> done);
+
+} // namespace platform

@@ -1,0 +1,44 @@
+# Helpers for tests and benchmarks that need a real X server: Xvfb on a free display with
+# openbox as the window manager. Source it; call start_x_session and stop_x_session.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_x_session() {
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed (the README's test command installs it)"
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  export DISPLAY=":$n"
+  Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+  if [ "${NO_WM:-0}" != 1 ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+  fi
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+}
+
+stop_x_session() {
+  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# wait_for_window REGEX SECONDS: prints the first matching window id
+wait_for_window() {
+  local i id
+  for i in $(seq 1 $(( $2 * 10 ))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,28 @@
+#include "tests/support/TestServices.h"
+
+#include "app/ProgramWindows.h"
+
+namespace testing_support {
+
+platform::Services makeTestServices(TestServices &out)
+{
+    platform::Services s;
+    auto clock = std::make_unique<platform::VirtualClock>();
+    auto errors = std::make_unique<RecordingErrorBox>();
+    auto messages = std::make_unique<RecordingMessageDialog>();
+    out.clock = clock.get();
+    out.errors = errors.get();
+    out.messages = messages.get();
+    s.clock = std::move(clock);
+    s.errorBox = std::move(errors);
+    s.messageDialog = std::move(messages);
+    return s;
+}
+
+AppTest::AppTest() : m_app(std::make_unique<platform::Application>(makeTestServices(services))) {}
+
+AppTest::~AppTest() = default;
+
+ProgramTest::ProgramTest() { createProgramWindows(app()); }
+
+} // namespace testing_support

@@ -1,0 +1,66 @@
+#pragma once
+// Test stand-ins for the desktop services, and a fixture that installs them in a fresh
+// application object, so that windows run on a virtual clock with recorded dialogs.
+
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+#include "platform/VirtualClock.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testing_support {
+
+class RecordingErrorBox final : public platform::ErrorBox {
+public:
+    void show(const QString &title, const QString &text) override
+    {
+        titles << title;
+        messages << text;
+    }
+    QStringList titles;
+    QStringList messages;
+};
+
+class RecordingMessageDialog final : public platform::MessageDialog {
+public:
+    void show(const QString &title, const QString &text) override
+    {
+        titles << title;
+        messages << text;
+    }
+    QStringList titles;
+    QStringList messages;
+};
+
+// What a test reaches after installing test services; the application owns the objects.
+struct TestServices {
+    platform::VirtualClock *clock = nullptr;
+    RecordingErrorBox *errors = nullptr;
+    RecordingMessageDialog *messages = nullptr;
+};
+
+// Fresh test services; `out` receives pointers to them.
+platform::Services makeTestServices(TestServices &out);
+
+// A fresh application object with test services, destroyed (with its windows) after the test.
+class AppTest : public ::testing::Test {
+protected:
+    AppTest();
+    ~AppTest() override;
+    platform::Application &app() { return *m_app; }
+
+    TestServices services;
+
+private:
+    std::unique_ptr<platform::Application> m_app;
+};
+
+// AppTest with the program's whole window set created as at start.
+class ProgramTest : public AppTest {
+protected:
+    ProgramTest();
+};
+
+} // namespace testing_support
