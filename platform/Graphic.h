@@ -3,6 +3,7 @@
 // which is why drawing may raise (the Image reports it through the handler guard).
 
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <memory>
 
@@ -18,7 +19,8 @@ public:
     virtual void draw(QPainter &painter, const QRect &target) = 0;
 };
 
-// A picture already in memory.
+// A picture in memory. Drawing keeps the last scaled copy, so a window repainted many times a
+// second at one size scales its picture once.
 class ImageGraphic final : public Graphic {
 public:
     explicit ImageGraphic(QImage image) : m_image(std::move(image)) {}
@@ -27,9 +29,12 @@ public:
 
 private:
     QImage m_image;
+    QPixmap m_scaled;
 };
 
-// Loads a built-in picture by its resource path; an empty picture if it is not there.
+// A built-in picture by its resource path: its size is read from the header now, its pixels
+// on first drawing, so windows that are never shown cost no decoding at start. An empty
+// picture if it is not there.
 std::shared_ptr<Graphic> builtInPicture(const QString &resourcePath);
 
 } // namespace platform

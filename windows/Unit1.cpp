@@ -75,7 +75,7 @@ void TForm1::startFitting()
 {
     m_fitting = true;
     if (QScreen *s = screen())
-        connect(s, &QScreen::availableGeometryChanged, this, [this] { fitToWorkArea(); }, Qt::UniqueConnection);
+        connect(s, &QScreen::availableGeometryChanged, this, &TForm1::fitToWorkArea, Qt::UniqueConnection);
     fitToWorkArea();
 }
 
