@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The README's screenshot: the program under Xvfb with a window manager, the title window
+# after its blend and the menu window opened from its "Menu" link.
+# usage: docs/take-screenshot.sh [BUILD_DIR] [OUT.png]
+set -euo pipefail
+build=$(readlink -f "${1:-build}")
+out=$(readlink -f "${2:-docs/screenshot.png}")
+here=$(dirname "$(readlink -f "$0")")
+XVFB_SCREEN=1280x800x24 source "$here/../tests/e2e/xsession.sh"
+XVFB_SCREEN=1280x800x24 start_x_session
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
+cp "$build/mirvane" "$work/"
+mkdir -p "$work/Desktop"
+export HOME="$work" XDG_DESKTOP_DIR="$work/Desktop"
+cd "$work"
+./mirvane >/dev/null 2>&1 &
+pid=$!
+title=$(wait_for_window '^Mirvane $' 20) || fail "no title window"
+sleep 9 # the blend, then the fit to the work area
+xdotool mousemove --window "$title" 377 524 click 1
+wait_for_window '^Menu$' 10 >/dev/null || fail "no menu window"
+sleep 1
+import -window root "$out"
+echo "wrote $out"
