@@ -43,9 +43,10 @@ FolderTree::FolderTree(QWidget *parent, const FolderRoots &roots)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { emit selectionChanged(); });
-    const QModelIndex root = m_model->rootIndex();
-    m_model->fetchMore(root);
-    expand(root);
+    // The view fetches on expanding only once it is laid out; a node expanded before (the
+    // root, as the tree is built) must be read all the same.
+    connect(this, &QTreeView::expanded, m_model, &FolderTreeModel::fetchMore);
+    expand(m_model->rootIndex());
 }
 
 void FolderTree::selectRoot() { setCurrentIndex(m_model->rootIndex()); }
