@@ -33,7 +33,7 @@ void TForm7::createComponents()
     Timer3 = std::make_unique<Timer>(clock, handler(this, &TForm7::Timer3Timer));
     Timer4 = std::make_unique<Timer>(clock, handler(this, &TForm7::Timer4Timer));
     Timer6 = std::make_unique<Timer>(clock, handler(this, &TForm7::Timer6Timer));
-    MediaPlayer2 = std::make_unique<MediaPlayer>();
+    MediaPlayer2 = std::make_unique<MediaPlayer>(Application::instance().services().mediaDevice.get());
     ColorDialog2 = std::make_unique<ColorDialog>();
     ColorDialog3 = std::make_unique<ColorDialog>();
 }

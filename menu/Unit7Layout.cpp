@@ -79,6 +79,8 @@ void TForm7::createControls()
     ListBox1->setGeometry(416, 248, 361, 113);
     ListBox1->setItemHeight(13);
     connect(ListBox1, &ListBox::userClicked, this, handler(this, &TForm7::ListBox1Click));
+    // The tree selects its root as it is built, which fills the play list before FormCreate.
+    ShellTreeView1->selectRoot();
 
     SpeedButton1 = new FlatButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));

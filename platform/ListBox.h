@@ -1,29 +1,60 @@
 #pragma once
 // The play list control: entries in the order added, one selected index (-1 for none).
-// Selecting from code never raises clicked(); a user's selection by mouse or keyboard does.
+// Each entry keeps its file name's bytes (a name need not be valid UTF-8) and shows them
+// decoded, unchanged otherwise.
+//
+// userClicked() comes only from the user: a mouse press on an entry (the selected one too, so
+// that the entry selected at start can be played with a click) or a key that moves the
+// selection. Selecting from code, focusing the list or clearing it never raises it.
 
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
+#include <climits>
+#include <vector>
 
 namespace platform {
 
-class ListBox : public QListWidget {
+class ListBox : public QListView {
     Q_OBJECT
 public:
     explicit ListBox(QWidget *parent);
 
-    int count() const { return QListWidget::count(); }
+    int count() const;
     int itemIndex() const;
+    // An index out of range selects nothing.
     void setItemIndex(int index);
-    // The display text of entry index; raises ListError "List index out of bounds (%d)".
+
+    // The shown text and the file-name bytes of entry index; both raise ListError
+    // "List index out of bounds (%d)".
     QString itemText(int index) const;
+    QByteArray itemName(int index) const;
+
+    void clear();
+    // Appends entries; when the control is out of space, the entries that fit stay and
+    // ListError "Unable to insert a line" is raised.
+    void addItem(const QByteArray &name);
+    void addItems(const std::vector<QByteArray> &names);
+
+    // How many entries the control takes before it runs out of space; by default as many as
+    // memory holds. Lets a test reach the out-of-space path.
+    void setCapacity(int entries) { m_capacity = entries; }
 
     void setItemHeight(int pixels);
 
 signals:
     void userClicked();
 
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
-    bool m_fromCode = false;
+    class Model;
+    Model *m_model;
+    int m_capacity = INT_MAX;
 };
 
 } // namespace platform

@@ -2,6 +2,7 @@
 // The desktop services a test must be able to control. The application object owns one
 // set; the program installs the real ones, a test its own before any window exists.
 
+#include <QByteArray>
 #include <memory>
 
 namespace platform {
@@ -25,6 +26,9 @@ struct Services {
     std::unique_ptr<ColorChooser> colorChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;
+    // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
+    // directory, the home folder when there is none). Tests point it at a folder of their own.
+    QByteArray desktopFolder;
 
     // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
     static Services real();

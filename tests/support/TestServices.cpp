@@ -2,6 +2,9 @@
 
 #include "app/ProgramWindows.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace testing_support {
 
 platform::Services makeTestServices(TestServices &out)
@@ -13,6 +16,12 @@ platform::Services makeTestServices(TestServices &out)
     out.clock = clock.get();
     out.errors = errors.get();
     out.messages = messages.get();
+    auto media = std::make_unique<FakeMediaDevice>();
+    out.media = media.get();
+    s.mediaDevice = std::move(media);
+    // Never the user's own desktop: an empty folder of the test run's own.
+    static QTemporaryDir desktop;
+    s.desktopFolder = QFile::encodeName(desktop.path());
     s.clock = std::move(clock);
     s.errorBox = std::move(errors);
     s.messageDialog = std::move(messages);

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/VirtualClock.h"
+#include "tests/support/FakeMediaDevice.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -39,6 +40,7 @@ struct TestServices {
     platform::VirtualClock *clock = nullptr;
     RecordingErrorBox *errors = nullptr;
     RecordingMessageDialog *messages = nullptr;
+    FakeMediaDevice *media = nullptr;
 };
 
 // Fresh test services; `out` receives pointers to them.

@@ -1,0 +1,339 @@
+// The menu window's folder music player on the virtual clock with a test media device: the
+// play list, the Play/Stop button, the elapsed time, the advance and every failure.
+
+#include "menu/Unit7.h"
+#include "app/ProgramWindows.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestServices.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kFileAccessError = QStringLiteral("Ошибка обращения к файлу");
+
+class Player : public testing_support::AppTest {
+protected:
+    Player()
+    {
+        desktop = m_dir.path();
+        app().services().desktopFolder = desktop;
+    }
+
+    // Empty files do: the test device never reads them.
+    void makeFiles(const QByteArray &folder, const QByteArrayList &names)
+    {
+        mkdir(folder.constData(), 0755);
+        for (const QByteArray &name : names)
+            close(open((folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0644));
+    }
+
+    // Creates the program's windows, as at start, with these files on the desktop.
+    void start(const QByteArrayList &desktopFiles)
+    {
+        makeFiles(desktop, desktopFiles);
+        createProgramWindows(app());
+        Form7->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form7));
+    }
+
+    testing_support::FakeMediaDevice &media() { return *services.media; }
+    QByteArray track(const QByteArray &name) const { return desktop + "//" + name; }
+    void tick(int seconds = 1) { services.clock->advance(1000LL * seconds); }
+
+    // What a user does.
+    void clickEntry(int row)
+    {
+        platform::ListBox *list = Form7->ListBox1;
+        list->scrollTo(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+    }
+    void clickButton() { QTest::mouseClick(Form7->SpeedButton1, Qt::LeftButton, {}, QPoint(10, 10)); }
+    void selectFolder(const QByteArray &name)
+    {
+        platform::FolderTree *tree = Form7->ShellTreeView1;
+        ASSERT_TRUE(QTest::qWaitFor([tree] { return !tree->folders()->reading(); }, 10000));
+        const QModelIndex index = tree->folders()->child(tree->folders()->rootIndex(), name);
+        ASSERT_TRUE(index.isValid()) << name.constData();
+        tree->setCurrentIndex(index);
+    }
+    QString caption() const { return Form7->SpeedButton1->Caption(); }
+    QString elapsed() const { return Form7->Label9->Caption(); }
+
+    QByteArray desktop;
+
+private:
+    testing_support::TempFolder m_dir;
+};
+
+} // namespace
+
+// While the menu window is created, the tree selects the desktop and the list holds its MP3
+// files, sorted ignoring case, the first selected and named in Label8. Nothing plays.
+TEST_F(Player, StartListsTheDesktop)
+{
+    start({"b.mp3", "A.MP3", "notes.txt"});
+    ASSERT_EQ(Form7->ListBox1->count(), 2);
+    EXPECT_EQ(Form7->ListBox1->itemText(0), QStringLiteral("A.MP3"));
+    EXPECT_EQ(Form7->ListBox1->itemText(1), QStringLiteral("b.mp3"));
+    EXPECT_EQ(Form7->ListBox1->itemIndex(), 0);
+    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("A.MP3"));
+    EXPECT_EQ(CurrentFolder, desktop + "/");
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_EQ(elapsed(), QStringLiteral("00:00"));
+    EXPECT_TRUE(media().calls.isEmpty());
+    EXPECT_FALSE(Form7->Timer6->enabled());
+}
+
+// With "Replay all" the entries play 1, 2, 3, 1, 2: each only once the device reports its
+// position at the length, each from its own path (the file name's bytes as they are).
+TEST_F(Player, AdvanceWithReplayAll)
+{
+    start({"a.mp3", "b&c.mp3", "d\xff.mp3"});
+    Form7->CheckBox1->setChecked(true);
+    clickEntry(0);
+    EXPECT_EQ(media().opened, QByteArrayList{track("a.mp3")});
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+
+    for (const QByteArray next : {"b&c.mp3", "d\xff.mp3", "a.mp3", "b&c.mp3"}) {
+        const auto before = media().calls.size();
+        media().positionMs = media().lengthMs - 1;
+        tick();
+        EXPECT_EQ(media().calls.size(), before) << "advanced before the end";
+        media().finishTrack();
+        tick();
+        EXPECT_EQ(media().calls.mid(before), (QByteArrayList{"stop", "open " + track(next), "play"}));
+        EXPECT_EQ(Form7->ListBox1->itemName(Form7->ListBox1->itemIndex()), next);
+        EXPECT_EQ(Form7->Label8->Caption(), QFile::decodeName(next));
+        EXPECT_TRUE(media().playing());
+    }
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+    EXPECT_TRUE(services.messages->messages.isEmpty());
+}
+
+// Without "Replay all" playback ends after the last entry: the button still reads "Stop" and
+// the time stays. One click turns it to "Play" (stopping the stopped device, no error); the
+// next plays the last entry again.
+TEST_F(Player, StopsAfterTheLastEntry)
+{
+    start({"a.mp3", "b.mp3"});
+    clickEntry(1);
+    tick(2);
+    media().finishTrack();
+    tick();
+    EXPECT_EQ(media().opened, QByteArrayList{track("b.mp3")});
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    EXPECT_EQ(elapsed(), QStringLiteral("0:03"));
+    tick(5);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:03"));
+
+    clickButton();
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_EQ(media().calls.back(), QByteArray("stop"));
+    clickButton();
+    EXPECT_EQ(media().opened, (QByteArrayList{track("b.mp3"), track("b.mp3")}));
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// One entry with "Replay all" plays over and over.
+TEST_F(Player, OneEntryRepeats)
+{
+    start({"only.mp3"});
+    Form7->CheckBox1->setChecked(true);
+    clickEntry(0);
+    for (int round = 0; round < 3; ++round) {
+        media().finishTrack();
+        tick();
+    }
+    EXPECT_EQ(media().opened, QByteArrayList(4, track("only.mp3")));
+    EXPECT_TRUE(media().playing());
+}
+
+// "Stop" stops the device and the time; "Play" opens the selected entry again, from its
+// start. The time shown stays until the first tick of the new play, which shows 0:01.
+TEST_F(Player, StopThenPlayStartsAgain)
+{
+    start({"a.mp3", "b.mp3"});
+    clickEntry(0);
+    tick(2);
+    clickButton();
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_FALSE(media().playing());
+    tick(3);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:02"));
+
+    clickButton();
+    EXPECT_EQ(media().opened, (QByteArrayList{track("a.mp3"), track("a.mp3")}));
+    EXPECT_EQ(media().positionMs, 0);
+    EXPECT_TRUE(media().playing());
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    EXPECT_EQ(elapsed(), QStringLiteral("0:02"));
+    tick();
+    EXPECT_EQ(elapsed(), QStringLiteral("0:01"));
+}
+
+// A track started while the timer runs gets its first tick at the end of the running second,
+// and that tick shows 0:01; minutes count up past 59 seconds.
+TEST_F(Player, ElapsedTime)
+{
+    start({"a.mp3", "b.mp3"});
+    clickEntry(0);
+    tick(5);
+    services.clock->advance(500);
+    clickEntry(1);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:05"));
+    services.clock->advance(500);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:01"));
+
+    const struct {
+        int ticks;
+        const char *shown;
+    } rows[] = {{58, "0:59"}, {1, "1:00"}, {1, "1:01"}, {666, "12:07"}};
+    for (const auto &row : rows) {
+        tick(row.ticks);
+        EXPECT_EQ(elapsed(), QString::fromLatin1(row.shown));
+    }
+}
+
+// A track that cannot be opened, clicked in the list while another plays: the program's
+// message once, the name in Label8, the time kept, the track before closed and the timer
+// stopped, so no tick asks the closed device again. The button's next click turns it to
+// "Play" and reports that no device is open.
+TEST_F(Player, FailedOpenFromTheList)
+{
+    start({"a.mp3", "b.mp3"});
+    media().failingPaths << track("b.mp3");
+    clickEntry(0);
+    tick(3);
+    clickEntry(1);
+    EXPECT_EQ(services.messages->messages, QStringList{kFileAccessError});
+    EXPECT_EQ(services.messages->titles, QStringList{app().title()});
+    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("b.mp3"));
+    EXPECT_EQ(Form7->ListBox1->itemIndex(), 1);
+    EXPECT_FALSE(media().isOpen());
+    tick(5);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:03"));
+    EXPECT_EQ(services.messages->messages.size(), 1);
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    clickButton();
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_EQ(services.errors->messages, QStringList{"No MCI device open."});
+}
+
+// A failed open from the button: the message, and the caption turns to "Stop" all the same;
+// the next click reports that no device is open.
+TEST_F(Player, FailedOpenFromTheButton)
+{
+    start({"a.mp3"});
+    media().failAllOpens = true;
+    clickButton();
+    EXPECT_EQ(services.messages->messages, QStringList{kFileAccessError});
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    tick(3);
+    EXPECT_EQ(elapsed(), QStringLiteral("00:00"));
+    clickButton();
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_EQ(services.errors->messages, QStringList{"No MCI device open."});
+}
+
+// A failed open on the advance: the message once, the failed entry selected, playback ends
+// there with the button reading "Stop".
+TEST_F(Player, FailedOpenOnTheAdvance)
+{
+    start({"a.mp3", "b.mp3", "c.mp3"});
+    media().failingPaths << track("b.mp3");
+    clickEntry(0);
+    media().finishTrack();
+    tick();
+    EXPECT_EQ(services.messages->messages, QStringList{kFileAccessError});
+    EXPECT_EQ(Form7->ListBox1->itemIndex(), 1);
+    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("b.mp3"));
+    tick(5);
+    EXPECT_EQ(services.messages->messages.size(), 1);
+    EXPECT_EQ(elapsed(), QStringLiteral("0:01"));
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// With an empty list "Play" reports the list's index error; nothing plays and the caption
+// stays.
+TEST_F(Player, EmptyList)
+{
+    start({"notes.txt"});
+    EXPECT_EQ(Form7->ListBox1->count(), 0);
+    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("     "));
+    clickButton();
+    EXPECT_EQ(services.errors->messages, QStringList{"List index out of bounds (-1)"});
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_TRUE(media().calls.isEmpty());
+}
+
+// Choosing another folder while a track plays lists that folder and leaves the track
+// playing; the advance then works on the new list and folder.
+TEST_F(Player, FolderChangeWhilePlaying)
+{
+    const struct {
+        const char *folder;
+        QByteArrayList files;
+        bool replayAll;
+        QString firstShown; // Label8 after the change
+        QByteArray playsNext; // empty: nothing
+        QStringList errors;
+    } rows[] = {
+        {"music", {"y.mp3", "x.mp3"}, false, "x.mp3", "y.mp3", {}},
+        {"one", {"z.mp3"}, true, "z.mp3", "z.mp3", {}},
+        {"empty", {}, true, "a.mp3", {}, {"List index out of bounds (-1)"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.folder);
+        const QByteArray folder = desktop + '/' + row.folder;
+        makeFiles(folder, row.files);
+    }
+    start({"a.mp3", "b.mp3"});
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.folder);
+        const QByteArray folder = desktop + '/' + row.folder;
+        services.errors->messages.clear();
+        media().calls.clear();
+        Form7->CheckBox1->setChecked(row.replayAll);
+        clickEntry(0);
+        selectFolder(row.folder);
+        EXPECT_EQ(CurrentFolder, folder + "/");
+        EXPECT_EQ(media().calls, (QByteArrayList{"open " + track("a.mp3"), "play"})) << "the track plays on";
+        EXPECT_EQ(Form7->ListBox1->count(), row.files.size());
+        EXPECT_EQ(Form7->ListBox1->itemIndex(), row.files.isEmpty() ? -1 : 0);
+        EXPECT_EQ(Form7->Label8->Caption(), row.firstShown);
+        media().finishTrack();
+        tick();
+        if (row.playsNext.isEmpty())
+            EXPECT_EQ(media().calls.back(), QByteArray("stop"));
+        else
+            EXPECT_EQ(media().calls.mid(2), (QByteArrayList{"stop", "open " + folder + "//" + row.playsNext, "play"}));
+        tick(2);
+        EXPECT_EQ(services.errors->messages, row.errors);
+        Form7->ShellTreeView1->selectRoot(); // back to the desktop for the next row
+    }
+}
+
+// A list that runs out of space: "Unable to insert a line", the names so far stay, none is
+// selected and Label8 keeps its text.
+TEST_F(Player, ListOutOfSpace)
+{
+    makeFiles(desktop + "/more", {"m1.mp3", "m2.mp3", "m3.mp3"});
+    start({"a.mp3"});
+    Form7->ListBox1->setCapacity(2);
+    selectFolder("more");
+    EXPECT_EQ(services.errors->messages, QStringList{"Unable to insert a line."});
+    EXPECT_EQ(Form7->ListBox1->count(), 2);
+    EXPECT_EQ(Form7->ListBox1->itemIndex(), -1);
+    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("a.mp3"));
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A media device a test drives: it records every call, reports the position and length the
+// test sets, and fails the opens the test asks it to fail.
+
+#include "platform/Error.h"
+#include "platform/MediaDevice.h"
+
+#include <QByteArrayList>
+#include <QSet>
+
+namespace testing_support {
+
+class FakeMediaDevice final : public platform::MediaDevice {
+public:
+    void open(const QByteArray &path) override
+    {
+        calls << "open " + path;
+        m_open = false; // the previous device is closed whatever happens next
+        if (failAllOpens || failingPaths.contains(path))
+            throw platform::MediaDeviceError(QStringLiteral("The specified file cannot be played"));
+        m_open = true;
+        m_playing = false;
+        positionMs = 0;
+        opened << path;
+    }
+    void close() override
+    {
+        if (m_open)
+            calls << "close";
+        m_open = false;
+        m_playing = false;
+    }
+    bool isOpen() const override { return m_open; }
+    void play() override
+    {
+        calls << "play";
+        if (positionMs == lengthMs)
+            positionMs = 0;
+        m_playing = true;
+    }
+    void stop() override
+    {
+        calls << "stop";
+        m_playing = false;
+    }
+    qint32 position() const override { return positionMs; }
+    qint32 length() const override { return lengthMs; }
+
+    bool playing() const { return m_open && m_playing; }
+    // The decoder reached the end of the open track.
+    void finishTrack() { positionMs = lengthMs; }
+
+    // What a test sets.
+    qint32 positionMs = 0;
+    qint32 lengthMs = 180000;
+    bool failAllOpens = false;
+    QSet<QByteArray> failingPaths;
+
+    // What a test reads: every call in order, and the paths opened successfully.
+    QByteArrayList calls;
+    QByteArrayList opened;
+
+private:
+    bool m_open = false;
+    bool m_playing = false;
+};
+
+} // namespace testing_support
