@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <new>
 
 namespace platform {
@@ -58,6 +59,26 @@ public:
 
 static ListError outOfBounds(int index) { return ListError(QStringLiteral("List index out of bounds (%1)").arg(index)); }
 static ListError noSpace() { return ListError(QStringLiteral("Unable to insert a line")); }
+
+namespace {
+
+// A fixed row height. A style sheet would do the same, but would put the whole window under
+// Qt's style-sheet style, which costs a noticeable part of the program's start-up.
+class FixedHeightDelegate final : public QStyledItemDelegate {
+public:
+    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(m_height);
+        return size;
+    }
+
+private:
+    int m_height;
+};
+
+} // namespace
 
 ListBox::ListBox(QWidget *parent) : QListView(parent), m_model(new Model(this))
 {
@@ -119,7 +140,10 @@ void ListBox::addItems(const std::vector<QByteArray> &names)
 
 void ListBox::setItemHeight(int pixels)
 {
-    setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(pixels));
+    QAbstractItemDelegate *old = itemDelegate();
+    setItemDelegate(new FixedHeightDelegate(pixels, this));
+    if (old && old->parent() == this)
+        delete old;
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex &index, const QEvent *event) const
