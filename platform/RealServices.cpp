@@ -6,6 +6,7 @@
 #include "platform/MediaDevice.h"
 #include "platform/QtClock.h"
 #include "platform/QtDialogs.h"
+#include "platform/SdlSoundPlayer.h"
 #include "platform/SoundPlayer.h"
 
 namespace platform {
@@ -16,6 +17,7 @@ Services Services::real()
     s.clock = std::make_unique<QtClock>();
     s.errorBox = std::make_unique<QtErrorBox>();
     s.messageDialog = std::make_unique<QtMessageDialog>();
+    s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     return s;
 }
 

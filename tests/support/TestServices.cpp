@@ -13,6 +13,9 @@ platform::Services makeTestServices(TestServices &out)
     out.clock = clock.get();
     out.errors = errors.get();
     out.messages = messages.get();
+    auto sound = std::make_unique<RecordingSoundPlayer>();
+    out.sound = sound.get();
+    s.soundPlayer = std::move(sound);
     s.clock = std::move(clock);
     s.errorBox = std::move(errors);
     s.messageDialog = std::move(messages);
