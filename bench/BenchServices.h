@@ -1,0 +1,34 @@
+#pragma once
+// Services for a benchmark run of the real windows: the real clock (or one wrapped around
+// it), real sound, and error boxes that print instead of waiting for a click.
+
+#include "platform/Clock.h"
+#include "platform/ErrorBox.h"
+#include "platform/QtClock.h"
+#include "platform/SdlSoundPlayer.h"
+#include "platform/Services.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace bench {
+
+class PrintingBox final : public platform::ErrorBox, public platform::MessageDialog {
+public:
+    void show(const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    }
+};
+
+inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock)
+{
+    platform::Services s;
+    s.clock = clock ? std::move(clock) : std::make_unique<platform::QtClock>();
+    s.errorBox = std::make_unique<PrintingBox>();
+    s.messageDialog = std::make_unique<PrintingBox>();
+    s.soundPlayer = std::make_unique<platform::SdlSoundPlayer>();
+    return s;
+}
+
+} // namespace bench
