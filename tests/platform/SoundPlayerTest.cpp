@@ -69,6 +69,7 @@ private:
 
 // The device's output format: 44.1 kHz, 16-bit, stereo (AudioOutput opens it so).
 constexpr int kBytesPerSecond = 44100 * 2 * 2;
+constexpr int kBufferBytes = 2048 * 2 * 2; // one mixer buffer
 
 // Waits, in real time, until the disk driver has written `bytes` of output.
 bool waitForOutput(const QString &path, qint64 bytes)
@@ -107,11 +108,14 @@ TEST_F(SoundOutput, LoopedWavReallySoundsUntilStopped)
     const QString output = path("out.raw");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-    SdlSoundPlayer player;
-    player.playLooping(file("1.wav", wavTone(100, 440)));
     ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    ASSERT_TRUE(waitForOutput(output, kBufferBytes)); // the device runs, silent so far
+    SdlSoundPlayer player;
+    const QString tone = file("1.wav", wavTone(100, 440));
+    const qint64 startedAt = QFileInfo(output).size();
+    player.playLooping(tone);
     ASSERT_TRUE(player.playing());
-    ASSERT_TRUE(waitForOutput(output, kBytesPerSecond * 6 / 10));
+    ASSERT_TRUE(waitForOutput(output, startedAt + kBytesPerSecond * 6 / 10));
     player.playLooping(QString());
     EXPECT_FALSE(player.playing());
     const qint64 stoppedAt = QFileInfo(output).size();
@@ -121,13 +125,15 @@ TEST_F(SoundOutput, LoopedWavReallySoundsUntilStopped)
     QFile f(output);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pcm = f.readAll();
-    const std::vector<int> playing = peaks(pcm.left(int(stoppedAt)), 50);
-    ASSERT_GE(playing.size(), 10u);
-    // Every 50 ms up to the stop carries the tone; the mixer's buffer (46 ms) may still
-    // hold sound after it, then nothing.
-    for (size_t i = 0; i + 1 < playing.size(); ++i)
+    // What was mixed but not yet written when the sound started or stopped (up to two
+    // buffers) may go either way; every 50 ms slice past it must carry the tone, well past
+    // the tone's own 100 ms, and after the stop nothing.
+    const qint64 settled = 2 * kBufferBytes;
+    const std::vector<int> playing = peaks(pcm.mid(int(startedAt + settled), int(stoppedAt - startedAt - settled)), 50);
+    ASSERT_GE(playing.size(), 8u);
+    for (size_t i = 0; i < playing.size(); ++i)
         EXPECT_GT(playing[i], 4000) << "silent slice " << i;
-    const std::vector<int> after = peaks(pcm.mid(int(stoppedAt) + kBytesPerSecond / 10), 50);
+    const std::vector<int> after = peaks(pcm.mid(int(stoppedAt + settled)), 50);
     ASSERT_GE(after.size(), 4u);
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i], 0) << "sound after the stop, slice " << i;
