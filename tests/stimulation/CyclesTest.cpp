@@ -33,7 +33,7 @@ struct Change {
 
 // Steps the clock a millisecond at a time and notes every change of what `read` returns.
 template <class Read>
-auto changesOver(StimulationTest *, testing_support::TestServices &services, qint64 ms, Read read)
+auto changesOver(testing_support::TestServices &services, qint64 ms, Read read)
 {
     using T = decltype(read());
     std::vector<Change<T>> out;
@@ -57,11 +57,11 @@ protected:
     void start(const Mode &mode) { press(Form7->*mode.button); }
     auto colourChanges(qint64 ms)
     {
-        return changesOver(this, services, ms, [] { return Form5->Color(); });
+        return changesOver(services, ms, [] { return Form5->Color(); });
     }
     auto textChanges(qint64 ms)
     {
-        return changesOver(this, services, ms, [] { return Form2->Label1->Caption(); });
+        return changesOver(services, ms, [] { return Form2->Label1->Caption(); });
     }
 };
 
