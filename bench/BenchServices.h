@@ -1,26 +1,38 @@
 #pragma once
-// Services for running the real program's windows in a benchmark: the real clock and media
-// device, and boxes that print instead of waiting for a click.
+// Services for a benchmark run of the real windows: the real clock (or one wrapped around
+// it), real sound and media device, and error boxes that print instead of waiting for a click.
 
+#include "platform/Clock.h"
 #include "platform/ErrorBox.h"
 #include "platform/QtClock.h"
 #include "platform/SdlMediaDevice.h"
+#include "platform/SdlSoundPlayer.h"
 #include "platform/Services.h"
 
 #include <cstdio>
+#include <memory>
+
+namespace bench {
 
 class PrintingBox final : public platform::ErrorBox, public platform::MessageDialog {
 public:
-    void show(const QString &, const QString &text) override { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
+    void show(const QString &, const QString &text) override
+    {
+        std::fprintf(stderr, "error box: %s\n", qPrintable(text));
+    }
 };
 
-inline platform::Services benchServices(const QByteArray &desktop)
+// desktop: the folder tree's root (empty: the user's desktop).
+inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock = nullptr, const QByteArray &desktop = {})
 {
     platform::Services s;
-    s.clock = std::make_unique<platform::QtClock>();
+    s.clock = clock ? std::move(clock) : std::make_unique<platform::QtClock>();
     s.errorBox = std::make_unique<PrintingBox>();
     s.messageDialog = std::make_unique<PrintingBox>();
+    s.soundPlayer = std::make_unique<platform::SdlSoundPlayer>();
     s.mediaDevice = std::make_unique<platform::SdlMediaDevice>();
     s.desktopFolder = desktop;
     return s;
 }
+
+} // namespace bench

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     const QByteArray emptyDesktop = QFile::encodeName(temp.path()) + "/desktop";
     QDir().mkpath(QFile::decodeName(emptyDesktop));
 
-    platform::Application app(benchServices(emptyDesktop));
+    platform::Application app(bench::benchServices(nullptr, emptyDesktop));
     createProgramWindows(app);
 
     std::vector<double> fill, search, find;

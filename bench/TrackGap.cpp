@@ -27,7 +27,7 @@ int main(int argc, char **argv)
     qunsetenv("SDL_DISKAUDIODELAY"); // real time
     Q_INIT_RESOURCE(resources);
     QApplication qt(argc, argv);
-    platform::Application app(benchServices(argv[1]));
+    platform::Application app(bench::benchServices(nullptr, argv[1]));
     createProgramWindows(app);
 
     const int tracks = Form7->ListBox1->count();

@@ -7,6 +7,7 @@
 #include "platform/QtClock.h"
 #include "platform/QtDialogs.h"
 #include "platform/SdlMediaDevice.h"
+#include "platform/SdlSoundPlayer.h"
 #include "platform/SoundPlayer.h"
 
 namespace platform {
@@ -18,6 +19,7 @@ Services Services::real()
     s.errorBox = std::make_unique<QtErrorBox>();
     s.messageDialog = std::make_unique<QtMessageDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
+    s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     return s;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/Guard.h"
 #include "platform/Layout.h"
+#include "stimulation/Unit5.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -53,6 +55,14 @@ void TForm2::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         guarded([this] { FormClick(); });
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        guarded(LeaveStimulation);
+    else
+        Form::keyPressEvent(event);
 }
 
 void TForm2::FormClick() { Close(); }

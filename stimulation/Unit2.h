@@ -12,6 +12,8 @@ public:
     explicit TForm2(QWidget *owner);
     void createControls() override;
 
+    // A click on the window or its picture hides it; one on the text line does nothing
+    // (the label takes it).
     void FormClick();
     void Image1Click();
 
@@ -22,6 +24,7 @@ protected:
     void placeForShow() override;
     void resizeEvent(QResizeEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
 };
 
 extern TForm2 *Form2;

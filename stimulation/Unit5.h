@@ -12,9 +12,27 @@ public:
 
     void FormClick();
 
+    // Opacity of the window, 0 (clear) to 255 (opaque), applied at once. Without a
+    // compositor the window stays opaque whatever the value.
+    int AlphaBlendValue() const { return m_alphaBlendValue; }
+    void setAlphaBlendValue(int value);
+
 protected:
     void placeForShow() override;
     void mouseReleaseEvent(QMouseEvent *) override;
+    void keyPressEvent(QKeyEvent *) override;
+
+private:
+    int m_alphaBlendValue = 255;
 };
 
 extern TForm5 *Form5;
+
+// The looping sound of the modes: a name starts that file looping in place of any sound
+// before it, an empty name stops it. What the player makes of it is never looked at.
+void PlayLoopingSound(const QString &name);
+
+// Leaves a running mode at once: both stimulation windows hidden and the sound silenced.
+// A full-screen red/green flicker at 4 to 8 Hz can trigger seizures, so Escape on either
+// window does this, for anyone who cannot or will not aim a mouse at it.
+void LeaveStimulation();

@@ -22,6 +22,9 @@ platform::Services makeTestServices(TestServices &out)
     // Never the user's own desktop: an empty folder of the test run's own.
     static QTemporaryDir desktop;
     s.desktopFolder = QFile::encodeName(desktop.path());
+    auto sound = std::make_unique<RecordingSoundPlayer>();
+    out.sound = sound.get();
+    s.soundPlayer = std::move(sound);
     s.clock = std::move(clock);
     s.errorBox = std::move(errors);
     s.messageDialog = std::move(messages);

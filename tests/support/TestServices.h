@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/SoundPlayer.h"
 #include "platform/VirtualClock.h"
 #include "tests/support/FakeMediaDevice.h"
 
@@ -35,12 +36,20 @@ public:
     QStringList messages;
 };
 
+// Every call of the looping sound, names as given ("" for a stop).
+class RecordingSoundPlayer final : public platform::SoundPlayer {
+public:
+    void playLooping(const QString &name) override { calls << name; }
+    QStringList calls;
+};
+
 // What a test reaches after installing test services; the application owns the objects.
 struct TestServices {
     platform::VirtualClock *clock = nullptr;
     RecordingErrorBox *errors = nullptr;
     RecordingMessageDialog *messages = nullptr;
     FakeMediaDevice *media = nullptr;
+    RecordingSoundPlayer *sound = nullptr;
 };
 
 // Fresh test services; `out` receives pointers to them.

@@ -1,0 +1,158 @@
+// The mode's picture and sound: looked up in the working directory, and what a missing or
+// broken picture does to the rest of a start.
+
+#include "menu/Unit7.h"
+#include "platform/JpegPicture.h"
+#include "stimulation/Unit2.h"
+#include "stimulation/Unit5.h"
+#include "tests/stimulation/StimulationFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace platform;
+using testing_support::StimulationTest;
+
+namespace {
+
+QRgb centreOfPictureWindow()
+{
+    const QImage shot = Form2->grab().toImage();
+    return shot.pixel(shot.width() / 2, shot.height() / 2);
+}
+
+bool near(QRgb a, QColor b)
+{
+    return std::abs(qRed(a) - b.red()) < 24 && std::abs(qGreen(a) - b.green()) < 24
+           && std::abs(qBlue(a) - b.blue()) < 24;
+}
+
+} // namespace
+
+using ModeMedia = StimulationTest;
+
+// With no media at all a mode still starts: the built-in picture, flicker, text and the
+// sound call with its name (the player decides what is heard).
+TEST_F(ModeMedia, StartsWithoutAnyMediaFiles)
+{
+    Graphic *builtIn = Form2->Image1->picture();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->size(), QSize(800, 600));
+    press(Form7->Panel2);
+    EXPECT_EQ(Form2->Image1->picture(), builtIn);
+    EXPECT_EQ(Form2->Image1->mode(), Image::Mode::Stretch);
+    EXPECT_EQ(Form2->Label1->Caption(), MaskDigits);
+    EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
+    advance(60);
+    EXPECT_EQ(Form5->Color(), clGreen);
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// The mode's picture from the working directory replaces the one shown, stretched over the
+// whole window; a folder of that name is no picture and changes nothing.
+TEST_F(ModeMedia, PictureFromTheWorkingDirectoryStretched)
+{
+    writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
+    QDir().mkdir(QStringLiteral("3.jpg"));
+    press(Form7->Panel1);
+    ASSERT_EQ(Form2->Image1->picture()->size(), QSize(40, 30));
+    const QImage shot = Form2->grab().toImage();
+    for (QPoint p : {QPoint(2, 2), QPoint(shot.width() - 3, shot.height() - 3), QPoint(shot.width() / 2, 700)})
+        EXPECT_TRUE(near(shot.pixel(p), Qt::yellow)) << p.x() << "," << p.y();
+
+    Graphic *yellow = Form2->Image1->picture();
+    press(Form7->Panel3);
+    EXPECT_EQ(Form2->Image1->picture(), yellow);
+    EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", "3.wav"}));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// A picture that exists but cannot be loaded: its error, and the rest of that start is
+// skipped (no stretching, no text cycle, no sound); the windows are up, the overlay red and
+// flickering, the previous picture kept.
+TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
+{
+    writeFile(QStringLiteral("1.jpg"), QByteArray("this is no picture"));
+    Graphic *builtIn = Form2->Image1->picture();
+    press(Form7->Panel1);
+    EXPECT_EQ(services.errors->messages, QStringList{"JPEG error #53."});
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_EQ(Form5->Color(), clRed);
+    EXPECT_EQ(Form2->Image1->picture(), builtIn);
+    EXPECT_EQ(Form2->Image1->mode(), Image::Mode::Center);
+    EXPECT_EQ(Form2->Label1->Caption(), QString());
+    EXPECT_TRUE(services.sound->calls.isEmpty());
+    advance(225);
+    EXPECT_EQ(Form5->Color(), clGreen);
+    advance(1000);
+    EXPECT_EQ(Form2->Label1->Caption(), QString()) << "a text cycle ran";
+
+    // A good picture shown before stays when the next mode's picture fails.
+    writeFile(QStringLiteral("2.jpg"), jpegOf(40, 30, Qt::cyan));
+    writeFile(QStringLiteral("3.jpg"), QByteArray::fromHex("FFD8FFD9"));
+    press(Form7->Panel2);
+    Graphic *cyan = Form2->Image1->picture();
+    press(Form7->Panel3);
+    EXPECT_EQ(Form2->Image1->picture(), cyan);
+    EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #53.", "JPEG error #51."}));
+    EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
+}
+
+// The file is read with others' writing denied: a writer holding the lock makes the load
+// fail with the file's full path and the system's reason.
+TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
+{
+    writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
+    const int fd = ::open("1.jpg", O_RDWR);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    press(Form7->Panel1);
+    ::close(fd);
+    EXPECT_EQ(services.errors->messages,
+              QStringList{QStringLiteral("Cannot open file \"%1\". Resource temporarily unavailable.")
+                              .arg(QFileInfo(QStringLiteral("1.jpg")).absoluteFilePath())});
+    EXPECT_TRUE(services.sound->calls.isEmpty());
+}
+
+// A zero-byte picture loads and the start runs to its end; its first drawing reports error
+// 42 once, later repaints nothing more, and each new start decodes it afresh.
+TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
+{
+    writeFile(QStringLiteral("1.jpg"), QByteArray());
+    press(Form7->Panel1);
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+    EXPECT_EQ(Form2->Label1->Caption(), MaskDigits);
+    EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
+    paintPictureWindow();
+    EXPECT_EQ(services.errors->messages, QStringList{"JPEG error #42."});
+    paintPictureWindow();
+    advance(450); // the text line repaints over the picture
+    paintPictureWindow();
+    EXPECT_EQ(services.errors->messages.size(), 1);
+    EXPECT_TRUE(near(centreOfPictureWindow(), QColor(Qt::blue))) << "a picture that draws nothing shows the window";
+
+    press(Form7->Panel1);
+    paintPictureWindow();
+    EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #42.", "JPEG error #42."}));
+}
+
+// "Play" loops the middle mode's sound whichever mode ran last; "Stop" silences it and
+// leaves the windows and the flicker alone; a later start plays its own sound again.
+TEST_F(ModeMedia, PlayAndStopButtons)
+{
+    press(Form7->Panel3);
+    press(Form7->Panel4);
+    press(Form7->Panel5);
+    EXPECT_EQ(services.sound->calls, (QStringList{"3.wav", "2.wav", ""}));
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_TRUE(Form2->isVisible());
+    advance(125);
+    EXPECT_EQ(Form5->Color(), clGreen);
+    press(Form7->Panel1);
+    EXPECT_EQ(services.sound->calls.last(), QStringLiteral("1.wav"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}

@@ -1,0 +1,62 @@
+#include "tests/stimulation/StimulationFixture.h"
+
+#include "app/ProgramWindows.h"
+#include "stimulation/Unit2.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace testing_support {
+
+platform::Clock::TimerId StepClock::startTimer(int intervalMs, std::function<void()> tick)
+{
+    if (++m_starts == m_refuseAt)
+        return 0;
+    return m_inner->startTimer(intervalMs, std::move(tick));
+}
+
+StimulationTest::StimulationTest() : m_oldCurrent(QDir::currentPath())
+{
+    QDir::setCurrent(m_dir.path());
+    platform::Services s = makeTestServices(services);
+    auto clock = std::make_unique<StepClock>(std::move(s.clock));
+    stepClock = clock.get();
+    s.clock = std::move(clock);
+    m_app = std::make_unique<platform::Application>(std::move(s));
+    createProgramWindows(*m_app);
+}
+
+StimulationTest::~StimulationTest()
+{
+    m_app.reset();
+    QDir::setCurrent(m_oldCurrent);
+}
+
+void StimulationTest::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray StimulationTest::jpegOf(int width, int height, Qt::GlobalColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+void StimulationTest::paintPictureWindow()
+{
+    Form2->Image1->grab();
+    QCoreApplication::processEvents();
+}
+
+} // namespace testing_support
