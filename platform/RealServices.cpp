@@ -4,7 +4,9 @@
 #include "platform/ColorChooser.h"
 #include "platform/ErrorBox.h"
 #include "platform/MediaDevice.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtClock.h"
+#include "platform/QtColorChooser.h"
 #include "platform/QtDialogs.h"
 #include "platform/SoundPlayer.h"
 
@@ -16,6 +18,8 @@ Services Services::real()
     s.clock = std::make_unique<QtClock>();
     s.errorBox = std::make_unique<QtErrorBox>();
     s.messageDialog = std::make_unique<QtMessageDialog>();
+    s.colorChooser = std::make_unique<QtColorChooser>();
+    s.programFolder = executableFolder();
     return s;
 }
 

@@ -2,6 +2,7 @@
 // The desktop services a test must be able to control. The application object owns one
 // set; the program installs the real ones, a test its own before any window exists.
 
+#include <QString>
 #include <memory>
 
 namespace platform {
@@ -25,6 +26,9 @@ struct Services {
     std::unique_ptr<ColorChooser> colorChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;
+    // The folder the settings file lives in, ending in "/": the executable's own folder for
+    // the program, a temporary one for tests.
+    QString programFolder;
 
     // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
     static Services real();

@@ -13,6 +13,12 @@ platform::Services makeTestServices(TestServices &out)
     out.clock = clock.get();
     out.errors = errors.get();
     out.messages = messages.get();
+    auto colors = std::make_unique<ScriptedColorChooser>();
+    out.colors = colors.get();
+    s.colorChooser = std::move(colors);
+    out.programDir = std::make_shared<QTemporaryDir>();
+    out.folder = out.programDir->path() + QLatin1Char('/');
+    s.programFolder = out.folder;
     s.clock = std::move(clock);
     s.errorBox = std::move(errors);
     s.messageDialog = std::move(messages);

@@ -5,8 +5,10 @@
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/VirtualClock.h"
+#include "tests/support/ScriptedColorChooser.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,6 +41,11 @@ struct TestServices {
     platform::VirtualClock *clock = nullptr;
     RecordingErrorBox *errors = nullptr;
     RecordingMessageDialog *messages = nullptr;
+    ScriptedColorChooser *colors = nullptr;
+    // The program folder (where the settings file lives): a fresh temporary folder, removed
+    // after the application object. `folder` is its path ending in "/".
+    std::shared_ptr<QTemporaryDir> programDir;
+    QString folder;
 };
 
 // Fresh test services; `out` receives pointers to them.
