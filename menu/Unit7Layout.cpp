@@ -91,6 +91,7 @@ void TForm7::createControls()
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(512, 408, 113, 17);
     CheckBox1->setAutoFillBackground(true); // paints the window's colour, and follows it
+    CheckBox1->setBackgroundRole(QPalette::Window); // a button's own would be the button face
     applyFont(CheckBox1, kWhite13);
 
     Edit1 = new QLineEdit(QStringLiteral("Text"), this);

@@ -41,4 +41,9 @@ private:
     QString m_fileName;
 };
 
+// Replaces the file (a symbolic link's target) with `bytes` through a temporary file in the
+// same folder and one rename, keeping the old file's permissions. False when it cannot; the
+// old file is then untouched and no temporary file is left.
+bool replaceFile(const QString &fileName, const QByteArray &bytes);
+
 } // namespace platform

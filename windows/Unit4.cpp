@@ -43,15 +43,18 @@ void TAboutBox::createControls()
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
-    // The labels are opaque and paint the panel's colour, so they follow it.
+    // The labels are opaque and paint the panel's colour, so they follow it. The wrapped ones
+    // keep their designed boxes.
     buildLabels<TAboutBox>(this, Panel1, {
         {&TAboutBox::ProductName, "ProductName", {96, 8, 83, 39},
-         QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont, false, Sizing::Auto, left, true},
+         QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont, false, Sizing::Fixed, left, true},
         {&TAboutBox::Version, "Version", {104, 64, 25, 13}, QStringLiteral("V 1.0"), kFormFont, false},
         {&TAboutBox::Copyright, "Copyright", {8, 100, 265, 13}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
-         kFormFont, false, Sizing::Auto, centred, true},
-        {&TAboutBox::Comments, "Comments", {72, 136, 119, 13}, QStringLiteral("Programme for relaxation."), kFormFont,
-         false, Sizing::Auto, centred, true},
+         kFormFont, false, Sizing::Fixed, centred},
+        // Designed 72, 136; 119 x 13: widened about the same centre, so that the line still fits
+        // in the wider fonts that stand in for "MS Sans Serif" here.
+        {&TAboutBox::Comments, "Comments", {8, 136, 247, 13}, QStringLiteral("Programme for relaxation."), kFormFont,
+         false, Sizing::Fixed, centred, true},
     });
 
     Panel2 = makeCloseButton(this, "Panel2", 105, 180);

@@ -31,8 +31,8 @@ public:
             return std::nullopt;
         Answer a = answers.front();
         answers.pop_front();
-        // Like the real dialog, a cancelled one forgets what the user defined; the control
-        // must not rely on that, so the scripted one scribbles on the slots either way.
+        // The user may fill in custom slots and still cancel: the slots are scribbled on
+        // either way, and the dialog control has to keep its own on a cancel.
         for (const auto &[slot, color] : a.defines)
             custom[size_t(slot)] = color;
         return a.color;
