@@ -12,30 +12,23 @@ TForm6 *Form6 = nullptr;
 
 const char *const kHelpText = R"(
 <h3>Welcome to Mirvane "Solenne"</h3>
-<p>The title window leads everywhere: <b>Menu</b> opens the menu window, <b>About</b> and
-<b>Help</b> these small windows. Closing the title window ends the program.</p>
+<p style="background:#ffe8a0"><b>Warning: flashing light.</b> The three modes flash red and green
+over the whole screen, 2 to 8 times per second. Flashing at these rates can trigger seizures in
+people with photosensitive epilepsy: if you or anyone in your family has epilepsy, do not use the
+modes. If you feel dizzy or unwell, stop at once. <b>Escape or a click leaves a mode.</b></p>
 
-<p style="background:#ffe8a0; padding:4px"><b>Warning: flashing light.</b> The three modes flash
-red and green over the whole screen, 2 to 8 times per second. Flashing at these rates can trigger
-seizures in people with photosensitive epilepsy. If you or anyone in your family has epilepsy, do not
-use the modes. If you feel dizzy or unwell, or your eyes or muscles twitch, stop at once:
-<b>Escape or a click leaves a mode.</b></p>
+<p><b>The three modes.</b> On the menu window (the title window's "Menu"), <b>Trance
+relaxation</b> flickers slowest, <b>Meditation and creativ</b> faster and <b>Energy and
+cheerfulness</b> fastest. Each fills the screen with a picture under the coloured light, flashes
+your suggestion between rows of digits and plays its sound. Type the suggestion first, under
+"Text suggestion". <b>Play</b> and <b>Stop</b> beside the modes start and stop the sound alone.</p>
 
-<h4>The three modes</h4>
-<p>On the menu window, <b>Trance relaxation</b> (the slowest flicker), <b>Energy and
-cheerfulness</b> (the fastest) and <b>Meditation and creativ</b> each fill the screen with a
-picture under a red and green light, flash your suggestion between rows of digits, and play the
-mode's sound. Type your suggestion first, in the box under "Text suggestion".
-<b>Play</b> and <b>Stop</b> beside the modes start and stop the sound alone.</p>
+<p><b>The player.</b> Choose a folder in the tree and click a track in the play list. The next
+track follows by itself; with <b>Replay all</b> ticked the list starts again at the end. The
+button under the tree stops and restarts the music.</p>
 
-<h4>The player</h4>
-<p>Choose a folder in the tree: its MP3 files appear in the play list. Click a track to hear
-it; the next one follows by itself, and with <b>Replay all</b> ticked the list starts again
-from the top. The button under the tree stops and starts the music.</p>
-
-<h4>Your settings</h4>
-<p><b>Color form</b> and <b>Color button</b> recolour the menu window and its buttons. The
-colours, your suggestion and the start counter are kept in the file trance.ini beside the
+<p><b>Your settings.</b> <b>Color form</b> and <b>Color button</b> recolour the menu window and
+its buttons. The colours, your suggestion and the start counter are kept in trance.ini beside the
 program and come back at the next start.</p>
 )";
 
@@ -71,7 +64,7 @@ void TForm6::createControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(16, 16, 593, 313);
     Memo1->setReadOnly(true);
-    Memo1->setFont(makeFont({"MS Sans Serif", 13}));
+    Memo1->setFont(makeFont({"MS Sans Serif", 12}));
     QPalette p = Memo1->palette();
     p.setColor(QPalette::Base, toQColor(clSkyBlue));
     p.setColor(QPalette::Text, toQColor(clWindowText));

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -179,4 +180,13 @@ TEST_F(ProgramTest, InfoWindowsStayReachable)
         PanelButton *close = window == Form6 ? Form6->Panel1 : Form11->Panel1;
         EXPECT_TRUE(scroll->viewport()->rect().contains(close->mapTo(scroll->viewport(), close->rect().center())));
     }
+}
+
+// The whole help text fits its box: nobody has to find a scroll bar to read the warning.
+TEST_F(ProgramTest, HelpTextFitsItsBox)
+{
+    Form6->Show();
+    QTextDocument *doc = Form6->Memo1->document();
+    doc->setTextWidth(Form6->Memo1->viewport()->width());
+    EXPECT_LE(doc->size().height(), Form6->Memo1->viewport()->height());
 }
