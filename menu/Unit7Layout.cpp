@@ -90,8 +90,9 @@ void TForm7::createControls()
     CheckBox1 = new QCheckBox(QStringLiteral("Replay all"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(512, 408, 113, 17);
-    CheckBox1->setAutoFillBackground(true); // paints the window's colour, and follows it
-    CheckBox1->setBackgroundRole(QPalette::Window); // a button's own would be the button face
+    // A button fills with its Button role by default; this one paints the window's colour.
+    CheckBox1->setBackgroundRole(QPalette::Window);
+    CheckBox1->setAutoFillBackground(true);
     applyFont(CheckBox1, kWhite13);
 
     Edit1 = new QLineEdit(QStringLiteral("Text"), this);
