@@ -38,8 +38,10 @@ void TForm7::FormCreate()
         const IniFile ini = settingsFile();
         Edit1->setText(ini.readString(kTool, QStringLiteral("edit1"), QString()));
         setColor(ini.readInteger(QStringLiteral("Form7"), kColor, Color()));
-        for (const ButtonSetting &b : kButtons)
-            (this->*b.button)->setColor(ini.readInteger(QString::fromLatin1(b.section), kColor, (this->*b.button)->Color()));
+        for (const ButtonSetting &b : kButtons) {
+            PanelButton *button = this->*b.button;
+            button->setColor(ini.readInteger(QString::fromLatin1(b.section), kColor, button->Color()));
+        }
         Label7->setCaption(ini.readString(kTool, QStringLiteral("label7"), QStringLiteral("0")));
         // Nothing to release: the file is read afresh at every call and never held open.
     }

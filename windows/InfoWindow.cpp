@@ -119,8 +119,10 @@ void placeInsideWorkArea(QWidget *window, QPoint designedTopLeft, QSize designed
     const QSize frameExtra(m.left() + m.right(), m.top() + m.bottom());
     const QSize client = designedClient.boundedTo(area.size() - frameExtra).expandedTo(QSize(1, 1));
     const QSize outer = client + frameExtra;
-    const int left = std::clamp(designedTopLeft.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int top = std::clamp(designedTopLeft.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    const int maxLeft = std::max(area.left(), area.right() + 1 - outer.width());
+    const int maxTop = std::max(area.top(), area.bottom() + 1 - outer.height());
+    const int left = std::clamp(designedTopLeft.x(), area.left(), maxLeft);
+    const int top = std::clamp(designedTopLeft.y(), area.top(), maxTop);
     window->resize(client);
     window->move(left, top);
 }

@@ -182,9 +182,11 @@ TEST_F(Profile, LineEndsOfExistingFiles)
         {"LF, section added", "[tool]\nedit1=a\n", "Form7", "Color", "2", "[tool]\nedit1=a\n[Form7]\nColor=2\n"},
         {"no final line end, key added", "[tool]\nedit1=a", "tool", "label7", "1", "[tool]\nedit1=a\nlabel7=1\n"},
         {"no final line end, value replaced", "[tool]\nedit1=a", "tool", "edit1", "b", "[tool]\nedit1=b"},
-        {"a section without keys", "[tool]\n; none yet\n[x]\n", "tool", "edit1", "a", "[tool]\nedit1=a\n; none yet\n[x]\n"},
+        {"a section without keys", "[tool]\n; none yet\n[x]\n", "tool", "edit1", "a",
+         "[tool]\nedit1=a\n; none yet\n[x]\n"},
         {"only a byte-order mark", "\xEF\xBB\xBF", "tool", "edit1", "a", "\xEF\xBB\xBF[tool]\nedit1=a\n"},
-        {"line breaks in the value", "", "tool", "edit1", "a\r\n[Form7]\nColor=1", "[tool]\nedit1=a  [Form7] Color=1\n"},
+        {"line breaks in the value", "", "tool", "edit1", "a\r\n[Form7]\nColor=1",
+         "[tool]\nedit1=a  [Form7] Color=1\n"},
     };
     for (const auto &c : cases) {
         put(c.before);

@@ -20,7 +20,10 @@ public:
     {
         answers.push_back({color, std::move(defines)});
     }
-    void cancel(std::vector<std::pair<int, QColor>> defines = {}) { answers.push_back({std::nullopt, std::move(defines)}); }
+    void cancel(std::vector<std::pair<int, QColor>> defines = {})
+    {
+        answers.push_back({std::nullopt, std::move(defines)});
+    }
 
     // With no answer left the user cancels.
     std::optional<QColor> choose(QColor initial, std::array<QColor, 16> &custom) override
