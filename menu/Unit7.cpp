@@ -34,8 +34,8 @@ void TForm7::createComponents()
     Timer4 = std::make_unique<Timer>(clock, handler(this, &TForm7::Timer4Timer));
     Timer6 = std::make_unique<Timer>(clock, handler(this, &TForm7::Timer6Timer));
     MediaPlayer2 = std::make_unique<MediaPlayer>(Application::instance().services().mediaDevice.get());
-    ColorDialog2 = std::make_unique<ColorDialog>();
-    ColorDialog3 = std::make_unique<ColorDialog>();
+    ColorDialog2 = std::make_unique<ColorDialog>(*Application::instance().services().colorChooser);
+    ColorDialog3 = std::make_unique<ColorDialog>(*Application::instance().services().colorChooser);
 }
 
 void TForm7::Panel9Click() { Form11->Show(); }

@@ -1,16 +1,35 @@
 #pragma once
-// A colour dialog control: its own current colour and sixteen custom colours for the run.
+// A colour dialog control: its own current colour and sixteen custom colours for the run,
+// shown through the modal colour chooser.
 
 #include "platform/Colors.h"
 
+#include <QColor>
+#include <array>
+
 namespace platform {
+
+class ColorChooser;
 
 class ColorDialog {
 public:
+    explicit ColorDialog(ColorChooser &chooser) : m_chooser(chooser) {}
+
+    // clBlack until the first confirm, then the last confirmed colour (a plain RGB value).
     TColor Color() const { return m_color; }
+    void setColor(TColor color) { m_color = color; }
+    // Empty slots are invalid colours.
+    const std::array<QColor, 16> &customColors() const { return m_custom; }
+
+    // Offers the current colour (a system colour as its present RGB value) and the custom
+    // colours. True when the user confirms: the choice becomes the colour and the custom
+    // colours are kept as the user left them. On cancel nothing changes.
+    bool Execute();
 
 private:
+    ColorChooser &m_chooser;
     TColor m_color = clBlack;
+    std::array<QColor, 16> m_custom{};
 };
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include "platform/ColorChooser.h"
 #include "platform/ErrorBox.h"
 #include "platform/MediaDevice.h"
+#include "platform/ProgramFolder.h"
 #include "platform/QtClock.h"
+#include "platform/QtColorChooser.h"
 #include "platform/QtDialogs.h"
 #include "platform/SdlMediaDevice.h"
 #include "platform/SdlSoundPlayer.h"
@@ -20,6 +22,8 @@ Services Services::real()
     s.messageDialog = std::make_unique<QtMessageDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
+    s.colorChooser = std::make_unique<QtColorChooser>();
+    s.programFolder = executableFolder();
     return s;
 }
 

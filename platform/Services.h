@@ -3,6 +3,7 @@
 // set; the program installs the real ones, a test its own before any window exists.
 
 #include <QByteArray>
+#include <QString>
 #include <memory>
 
 namespace platform {
@@ -29,6 +30,9 @@ struct Services {
     // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;
+    // The folder the settings file lives in, ending in "/": the executable's own folder for
+    // the program, a temporary one for tests.
+    QString programFolder;
 
     // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
     static Services real();

@@ -1,10 +1,19 @@
 #include "windows/InfoWindow.h"
 
+#include "menu/Unit7.h"
+#include "platform/Application.h"
 #include "platform/Fonts.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
 
 using namespace platform;
 
-PanelButton *makeCloseButton(Form *window, QWidget *parent, const char *name, int left, int top)
+PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int top)
 {
     auto *button = new PanelButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -14,6 +23,106 @@ PanelButton *makeCloseButton(Form *window, QWidget *parent, const char *name, in
     button->setBorder(PanelButton::Border::Single);
     button->setBevelWidth(5);
     applyFont(button, {"MS Sans Serif", 11});
-    Q_UNUSED(window);
     return button;
+}
+
+MenuColors menuColors() { return {Form7->Color(), Form7->Panel1->Color()}; }
+
+BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void BevelPanel::setColor(TColor color)
+{
+    m_color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color));
+    setPalette(p); // the labels on the panel inherit it
+}
+
+void BevelPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor face = toQColor(m_color);
+    const QColor light = face.lighter(150);
+    const QColor dark = face.darker(160);
+    const auto bevel = [&p](QRect r, const QColor &topLeft, const QColor &bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    };
+    const QRect outer = rect();
+    bevel(outer, dark, light);                       // lowered outside
+    bevel(outer.adjusted(1, 1, -1, -1), light, dark); // raised inside
+}
+
+QWidget *makeScrollingClient(Form *window, QSize extent)
+{
+    auto *area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("scrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Neither the area nor its viewport paints: the window's colour shows through.
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    auto *client = new QWidget;
+    client->setObjectName(QStringLiteral("client"));
+    client->setAutoFillBackground(false);
+    client->resize(extent);
+    area->setWidget(client);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return client;
+}
+
+namespace {
+
+// The window manager's frame around a window, judged by the title window, which has one by
+// the time anything else opens; none before that (and on platforms without frames).
+QMargins frameMargins()
+{
+    if (!Application::exists() || !Application::instance().mainForm())
+        return {};
+    const QWidget *main = Application::instance().mainForm();
+    if (!main->isVisible())
+        return {};
+    const QRect frame = main->frameGeometry();
+    const QRect client = main->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+QScreen *workScreen()
+{
+    QScreen *screen = nullptr;
+    if (Application::exists() && Application::instance().mainForm())
+        screen = Application::instance().mainForm()->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+void placeInsideWorkArea(QWidget *window, QPoint designedTopLeft, QSize designedClient)
+{
+    QScreen *screen = workScreen();
+    if (!screen) {
+        window->move(designedTopLeft);
+        window->resize(designedClient);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins m = frameMargins();
+    const QSize frameExtra(m.left() + m.right(), m.top() + m.bottom());
+    const QSize client = designedClient.boundedTo(area.size() - frameExtra).expandedTo(QSize(1, 1));
+    const QSize outer = client + frameExtra;
+    const int maxLeft = std::max(area.left(), area.right() + 1 - outer.width());
+    const int maxTop = std::max(area.top(), area.bottom() + 1 - outer.height());
+    const int left = std::clamp(designedTopLeft.x(), area.left(), maxLeft);
+    const int top = std::clamp(designedTopLeft.y(), area.top(), maxTop);
+    window->resize(client);
+    window->move(left, top);
 }

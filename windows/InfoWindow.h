@@ -1,8 +1,49 @@
 #pragma once
-// What the three information windows share: their "Close" panel button.
+// What the three information windows share: their "Close" panel button, the menu window's
+// colours they take on when shown, a client area that scrolls when the window is made
+// smaller than its controls, and a first placement that stays on the screen.
 
+#include "platform/Colors.h"
 #include "platform/Form.h"
 #include "platform/PanelButton.h"
 
-// A "Close" button at (left, top) of parent that hides window when clicked.
-platform::PanelButton *makeCloseButton(platform::Form *window, QWidget *parent, const char *name, int left, int top);
+#include <QPoint>
+#include <QSize>
+
+class QScrollArea;
+
+// A "Close" button at (left, top) of parent.
+platform::PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int top);
+
+// The colours an information window takes on each time it is shown: the menu window's own
+// and that of its first mode button.
+struct MenuColors {
+    platform::TColor window;
+    platform::TColor firstButton;
+};
+MenuColors menuColors();
+
+// A panel with a lowered outer and a raised inner bevel, painted in its own colour; the
+// labels on it show that colour.
+class BevelPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit BevelPanel(QWidget *parent);
+    platform::TColor Color() const { return m_color; }
+    void setColor(platform::TColor color);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    platform::TColor m_color = platform::clBtnFace;
+};
+
+// Fills window with a scroll area whose scroll bars appear only when the window is smaller
+// than `extent`; returns the widget the controls go on. It shows the window's colour.
+QWidget *makeScrollingClient(platform::Form *window, QSize extent);
+
+// Moves and sizes window for its first showing: the designed outer top-left corner and client
+// size, moved and shrunk as far as needed to keep the whole window, frame included, inside
+// the work area of the title window's screen.
+void placeInsideWorkArea(QWidget *window, QPoint designedTopLeft, QSize designedClient);

@@ -25,6 +25,12 @@ platform::Services makeTestServices(TestServices &out)
     auto sound = std::make_unique<RecordingSoundPlayer>();
     out.sound = sound.get();
     s.soundPlayer = std::move(sound);
+    auto colors = std::make_unique<ScriptedColorChooser>();
+    out.colors = colors.get();
+    s.colorChooser = std::move(colors);
+    out.programDir = std::make_shared<QTemporaryDir>();
+    out.folder = out.programDir->path() + QLatin1Char('/');
+    s.programFolder = out.folder;
     s.clock = std::move(clock);
     s.errorBox = std::move(errors);
     s.messageDialog = std::move(messages);

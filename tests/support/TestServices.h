@@ -7,8 +7,10 @@
 #include "platform/SoundPlayer.h"
 #include "platform/VirtualClock.h"
 #include "tests/support/FakeMediaDevice.h"
+#include "tests/support/ScriptedColorChooser.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -50,6 +52,11 @@ struct TestServices {
     RecordingMessageDialog *messages = nullptr;
     FakeMediaDevice *media = nullptr;
     RecordingSoundPlayer *sound = nullptr;
+    ScriptedColorChooser *colors = nullptr;
+    // The program folder (where the settings file lives): a fresh temporary folder, removed
+    // after the application object. `folder` is its path ending in "/".
+    std::shared_ptr<QTemporaryDir> programDir;
+    QString folder;
 };
 
 // Fresh test services; `out` receives pointers to them.

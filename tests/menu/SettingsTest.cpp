@@ -1,0 +1,237 @@
+#include "app/ProgramWindows.h"
+#include "menu/Unit7.h"
+#include "tests/support/TestServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace platform;
+
+namespace {
+
+// Program runs on one settings folder: start writes the file first (or leaves it missing),
+// end destroys the windows as the end of the program does and returns the saved file.
+class Settings : public testing_support::AppTest {
+protected:
+    QString file() { return app().services().programFolder + QStringLiteral("trance.ini"); }
+
+    void start(const std::optional<QByteArray> &contents = std::nullopt)
+    {
+        if (contents) {
+            QFile f(file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(*contents);
+        }
+        createProgramWindows(app());
+    }
+    QByteArray end()
+    {
+        app().destroyForms();
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+    QStringList errors() const { return services.errors->messages; }
+};
+
+const QByteArray kFirstRunFile = "[tool]\n"
+                                 "edit1=\n"
+                                 "label7=1\n"
+                                 "[Form7]\n"
+                                 "Color=-16777187\n"
+                                 "[Form7Panel1.]\n"
+                                 "Color=15780518\n"
+                                 "[Form7Panel2.]\n"
+                                 "Color=15780518\n"
+                                 "[Form7Panel3.]\n"
+                                 "Color=15780518\n"
+                                 "[Form7Panel9.]\n"
+                                 "Color=15780518\n"
+                                 "[Form7Panel10.]\n"
+                                 "Color=15780518\n"
+                                 "[Form7Panel11.]\n"
+                                 "Color=15780518\n";
+
+} // namespace
+
+// A first run: nothing is created at start, the text box is empty (not its designed "Text"),
+// the colours are the designed ones, the counter shows 1, and the end writes the 17 lines.
+TEST_F(Settings, FirstRun)
+{
+    start();
+    EXPECT_FALSE(QFile::exists(file()));
+    EXPECT_EQ(Form7->Edit1->text(), QString());
+    EXPECT_EQ(Form7->Color(), clMenuHighlight);
+    for (PanelButton *p : {Form7->Panel1, Form7->Panel2, Form7->Panel3, Form7->Panel9, Form7->Panel10, Form7->Panel11})
+        EXPECT_EQ(p->Color(), clSkyBlue) << p->objectName().toStdString();
+    EXPECT_EQ(Form7->Panel4->Color(), clLime);
+    EXPECT_EQ(Form7->Panel5->Color(), clRed);
+    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(end(), kFirstRunFile);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+}
+
+// The counter as stored, as shown after the start, and as saved; a stored text that is no
+// integer raises its error at start and is saved back as it was.
+TEST_F(Settings, StartCounter)
+{
+    const struct {
+        const char *stored; // the label7 line
+        const char *shown;
+        const char *error;
+    } cases[] = {
+        {"label7=41", "42", nullptr},
+        {"label7=+7", "8", nullptr},
+        {"label7= 7", "8", nullptr},      // blanks around a value are not part of it
+        {"label7=\" 7\"", "8", nullptr},  // the conversion takes a blank in front
+        {"label7=$10", "17", nullptr},
+        {"label7=0x10", "17", nullptr},
+        {"label7=2147483647", "-2147483648", nullptr},
+        {"", "1", nullptr},               // no key: "0"
+        {"label7=", "", "'' is not a valid integer value."},
+        {"label7=many", "many", "'many' is not a valid integer value."},
+        {"label7=7 ", "8", nullptr},
+        {"label7=\"7 \"", "7 ", "'7 ' is not a valid integer value."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        services.errors->messages.clear();
+        start("[tool]\n" + QByteArray(c.stored) + "\n");
+        EXPECT_EQ(Form7->Label7->Caption(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
+        // The rest of the program starts normally.
+        EXPECT_EQ(app().forms().size(), 7u);
+        EXPECT_EQ(Form7->Color(), clMenuHighlight);
+        const QByteArray saved = end();
+        EXPECT_TRUE(saved.contains("\nlabel7=" + QByteArray(c.shown) + "\n")) << saved.constData();
+    }
+}
+
+// Colour values: any integer form reads, anything else leaves the designed colour; all are
+// saved back as signed decimal.
+TEST_F(Settings, ColourValues)
+{
+    const struct {
+        const char *stored;
+        std::optional<TColor> value;
+    } cases[] = {
+        {"0x0000FF", clRed},   {"$FF00001D", clMenuHighlight}, {"red", std::nullopt},  {"16711680", clBlue},
+        {"-16777201", clBtnFace}, {"0X00FF00", clLime},        {"", std::nullopt},     {"255 ; red", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        start("[Form7]\nColor=" + QByteArray(c.stored) + "\n[Form7Panel9.]\nColor=" + QByteArray(c.stored) + "\n");
+        EXPECT_EQ(Form7->Color(), c.value.value_or(clMenuHighlight));
+        EXPECT_EQ(Form7->Panel9->Color(), c.value.value_or(clSkyBlue));
+        const QByteArray saved = end();
+        EXPECT_TRUE(saved.startsWith("[Form7]\nColor=" + QByteArray::number(c.value.value_or(clMenuHighlight))
+                                     + "\n[Form7Panel9.]\nColor=" + QByteArray::number(c.value.value_or(clSkyBlue))
+                                     + "\n"))
+            << saved.constData();
+    }
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+}
+
+// What a run changes comes back at the next start; lines the program does not know about
+// (comments, other sections and keys, a byte-order mark, CRLF) survive it byte for byte.
+TEST_F(Settings, RoundTripKeepsForeignLines)
+{
+    start("\xEF\xBB\xBF; written by hand\r\n"
+          "[Tool]\r\n"
+          "Edit1=calm\r\n"
+          "volume=3\r\n"
+          "label7=4\r\n"
+          "\r\n"
+          "[Window]\r\n"
+          "Left=10\r\n");
+    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("calm"));
+    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("5"));
+    Form7->Edit1->setText(QStringLiteral("deep calm"));
+    services.colors->confirm(QColor(0x12, 0x34, 0x56));
+    Form7->Panel10Click();
+    services.colors->confirm(QColor(Qt::yellow));
+    Form7->Panel11Click();
+    EXPECT_EQ(end(), QByteArray("\xEF\xBB\xBF; written by hand\r\n"
+                                "[Tool]\r\n"
+                                "Edit1=deep calm\r\n"
+                                "volume=3\r\n"
+                                "label7=5\r\n"
+                                "\r\n"
+                                "[Window]\r\n"
+                                "Left=10\r\n"
+                                "[Form7]\r\n"
+                                "Color=5649426\r\n"
+                                "[Form7Panel1.]\r\n"
+                                "Color=65535\r\n"
+                                "[Form7Panel2.]\r\n"
+                                "Color=65535\r\n"
+                                "[Form7Panel3.]\r\n"
+                                "Color=65535\r\n"
+                                "[Form7Panel9.]\r\n"
+                                "Color=65535\r\n"
+                                "[Form7Panel10.]\r\n"
+                                "Color=65535\r\n"
+                                "[Form7Panel11.]\r\n"
+                                "Color=65535\r\n"));
+
+    start();
+    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("deep calm"));
+    EXPECT_EQ(Form7->Color(), TColor(0x563412));
+    EXPECT_EQ(Form7->Panel11->Color(), TColor(0x00FFFF));
+    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("6"));
+}
+
+// A suggestion of 3000 characters is saved whole and comes back cut to 2047.
+TEST_F(Settings, LongSuggestionComesBackCut)
+{
+    start();
+    const QString text = QString(3000, QLatin1Char('s'));
+    Form7->Edit1->setText(text);
+    EXPECT_TRUE(end().contains("\nedit1=" + text.toLatin1() + "\n"));
+    start();
+    EXPECT_EQ(Form7->Edit1->text(), text.left(2047));
+}
+
+// A folder that cannot take the file: the message with the path, once, because the keys
+// after the failing one are not written; the program still ends normally.
+TEST_F(Settings, UnwritableFolder)
+{
+    QFile plain(app().services().programFolder + QStringLiteral("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    app().services().programFolder = plain.fileName() + QLatin1Char('/');
+    start();
+    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("1"));
+    end();
+    EXPECT_EQ(errors(), QStringList{"Unable to write to " + plain.fileName() + "/trance.ini."});
+}
+
+// A save that fails part-way (the disk takes no more) leaves the file of the last run whole.
+TEST_F(Settings, FailedSaveLeavesTheFileWhole)
+{
+    start();
+    end();
+    QFile f(file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    start();
+    Form7->Edit1->setText(QString(500, QLatin1Char('x')));
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old;
+    limit.rlim_cur = 100; // for every user, root too
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const QByteArray after = end();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(errors(), QStringList{"Unable to write to " + file() + "."});
+    EXPECT_EQ(QFileInfo(file()).dir().entryList(QDir::Files), QStringList{"trance.ini"});
+}
