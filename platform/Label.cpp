@@ -73,7 +73,7 @@ void Label::fit()
         return;
     const QFontMetrics fm(font());
     if (m_caption.isEmpty()) {
-        resize(0, fm.height());
+        resize(m_wordWrap ? width() : 0, fm.height()); // a wrapping label keeps its width
         return;
     }
     const QRect bounds = fm.boundingRect(QRect(0, 0, m_wordWrap ? width() : 100000, 100000),
