@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs every benchmark script of this folder with the build directory given (default build).
+# Runs every benchmark with the build directory given (default build), and a minute of fuzzing.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 build="${1:-build}"
-for script in "$here"/*.sh; do
-  [ "$(basename "$script")" = run-all.sh ] && continue
-  echo "== $(basename "$script")"
-  "$script" "$build"
+for script in startup stimulation player; do
+  echo "== $script"
+  "$here/$script.sh" "$build"
 done
+echo "== fuzz-profile (60 s)"
+"$here/fuzz-profile.sh" 60

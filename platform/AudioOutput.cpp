@@ -1,7 +1,6 @@
 #include "platform/AudioOutput.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/SdlApi.h"
 
 namespace platform {
 
@@ -16,19 +15,22 @@ bool AudioOutput::ensureOpen()
     if (s_tried)
         return s_open;
     s_tried = true;
+    const SdlApi *sdl = sdlApi(&s_failure);
+    if (!sdl)
+        return false;
     // SDL's own SIGINT/SIGTERM handlers would keep the program alive on kill or at logout.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        s_failure = QString::fromUtf8(SDL_GetError());
+    sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        s_failure = QString::fromUtf8(sdl->SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        s_failure = QString::fromUtf8(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->Mix_Init(MIX_INIT_MP3);
+    if (sdl->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        s_failure = QString::fromUtf8(sdl->Mix_GetError());
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(8);
+    sdl->Mix_AllocateChannels(8);
     s_open = true;
     return true;
 }
@@ -38,11 +40,12 @@ QString AudioOutput::failure() { return s_open ? QString() : s_failure; }
 void AudioOutput::shutdown()
 {
     if (s_open) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const SdlApi *sdl = sdlApi();
+        sdl->Mix_HaltMusic();
+        sdl->Mix_HaltChannel(-1);
+        sdl->Mix_CloseAudio();
+        sdl->Mix_Quit();
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s_tried = false;
     s_open = false;

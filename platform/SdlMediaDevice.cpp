@@ -3,7 +3,8 @@
 #include "platform/AudioOutput.h"
 #include "platform/Error.h"
 
-#include <SDL_mixer.h>
+#include "platform/SdlApi.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -32,13 +33,13 @@ void SdlMediaDevice::open(const QByteArray &path)
     close();
     if (!AudioOutput::ensureOpen())
         throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
-    Mix_Music *music = Mix_LoadMUS(path.constData());
+    Mix_Music *music = sdl()->Mix_LoadMUS(path.constData());
     if (!music) {
-        const QString text = QString::fromUtf8(Mix_GetError());
+        const QString text = QString::fromUtf8(sdl()->Mix_GetError());
         throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
     }
     m_music = music;
-    const qint32 length = secondsToMs(Mix_MusicDuration(music));
+    const qint32 length = secondsToMs(sdl()->Mix_MusicDuration(music));
     m_length = length > 0 ? length : kUnknownLength;
     m_state = State::Stopped;
     m_stoppedAt = 0;
@@ -49,8 +50,8 @@ void SdlMediaDevice::close()
     if (!m_music)
         return;
     if (m_state == State::Playing)
-        Mix_HaltMusic();
-    Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+        sdl()->Mix_HaltMusic();
+    sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
     m_music = nullptr;
     m_length = 0;
     m_state = State::Stopped;
@@ -59,13 +60,13 @@ void SdlMediaDevice::close()
 
 void SdlMediaDevice::refresh() const
 {
-    if (m_state == State::Playing && !Mix_PlayingMusic())
+    if (m_state == State::Playing && !sdl()->Mix_PlayingMusic())
         m_state = State::Finished;
 }
 
 qint32 SdlMediaDevice::decoderPosition() const
 {
-    const double seconds = Mix_GetMusicPosition(m_music);
+    const double seconds = sdl()->Mix_GetMusicPosition(m_music);
     if (seconds >= 0)
         return secondsToMs(seconds);
     const auto elapsed = std::chrono::steady_clock::now() - m_playStarted;
@@ -101,7 +102,7 @@ void SdlMediaDevice::play()
         from = 0; // the end was reached: play from the start again
     // A failure to start leaves the state Playing with a decoder that does not play, which the
     // next look at the position reports as the end: play failures are not reported.
-    Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
+    sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
     m_state = State::Playing;
     m_playFrom = from;
     m_playStarted = std::chrono::steady_clock::now();
@@ -115,7 +116,7 @@ void SdlMediaDevice::stop()
     if (m_state != State::Playing)
         return;
     m_stoppedAt = position();
-    Mix_HaltMusic();
+    sdl()->Mix_HaltMusic();
     m_state = State::Stopped;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/AudioOutput.h"
 
+#include "platform/SdlApi.h"
+
 #include <QFile>
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace platform {
 
@@ -19,8 +19,8 @@ void SdlSoundPlayer::stop()
 {
     if (!m_chunk)
         return;
-    Mix_HaltChannel(kChannel); // the mixer must be done with the chunk before it is freed
-    Mix_FreeChunk(m_chunk);
+    sdl()->Mix_HaltChannel(kChannel); // the mixer must be done with the chunk before it is freed
+    sdl()->Mix_FreeChunk(m_chunk);
     m_chunk = nullptr;
 }
 
@@ -33,16 +33,16 @@ void SdlSoundPlayer::playLooping(const QString &name)
     // system sound player this stands in for.
     if (!AudioOutput::ensureOpen())
         return;
-    Mix_ReserveChannels(kChannel + 1);
-    m_chunk = Mix_LoadWAV(QFile::encodeName(name).constData());
+    sdl()->Mix_ReserveChannels(kChannel + 1);
+    m_chunk = sdl()->Mix_LoadWAV_RW(sdl()->SDL_RWFromFile(QFile::encodeName(name).constData(), "rb"), 1);
     if (!m_chunk)
         return;
-    if (Mix_PlayChannel(kChannel, m_chunk, -1) < 0) {
-        Mix_FreeChunk(m_chunk);
+    if (sdl()->Mix_PlayChannel(kChannel, m_chunk, -1) < 0) {
+        sdl()->Mix_FreeChunk(m_chunk);
         m_chunk = nullptr;
     }
 }
 
-bool SdlSoundPlayer::playing() const { return m_chunk && Mix_Playing(kChannel); }
+bool SdlSoundPlayer::playing() const { return m_chunk && sdl()->Mix_Playing(kChannel); }
 
 } // namespace platform
