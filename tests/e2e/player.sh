@@ -10,9 +10,7 @@ here=$(dirname "$(readlink -f "$0")")
 source "$here/xsession.sh"
 start_x_session
 
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
-cp "$exe" "$work/mirvane"
+work_copy "$exe"
 cd "$work"
 
 # A user whose desktop folder is not called "Desktop".

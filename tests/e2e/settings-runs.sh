@@ -9,9 +9,7 @@ here=$(dirname "$(readlink -f "$0")")
 source "$here/xsession.sh"
 start_x_session
 
-work=$(mktemp -d)
-trap 'stop_x_session; rm -rf "$work"' EXIT
-cp "$exe" "$work/mirvane"
+work_copy "$exe"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere" # the settings file lives beside the executable, not here
 ini="$work/trance.ini"

@@ -32,6 +32,15 @@ stop_x_session() {
   wait 2>/dev/null || true
 }
 
+# work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
+# user would have it; when the script ends, the program started as $pid, the X session and
+# the folder go.
+work_copy() {
+  work=$(mktemp -d)
+  trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
+  cp "$1" "$work/mirvane"
+}
+
 # wait_for_window REGEX SECONDS: prints the first matching window id
 wait_for_window() {
   local i id
