@@ -14,6 +14,7 @@
 #include "platform/JpegPicture.h"
 #include "stimulation/Unit2.h"
 #include "stimulation/Unit5.h"
+#include "tests/platform/JpegFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,43 +39,23 @@ namespace {
 // Something like a photograph for the entropy coder: soft gradients, texture and edges.
 QByteArray makePhoto(int w, int h)
 {
-    std::vector<unsigned char> rgb(size_t(w) * h * 3);
+    QImage image(w, h, QImage::Format_RGB888);
     quint32 seed = 12345;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+        uchar *line = image.scanLine(y);
         for (int x = 0; x < w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 27) - 16;
             const double fx = x / double(w), fy = y / double(h);
             const double wave = 40 * std::sin(fx * 37 + std::sin(fy * 11) * 3) * std::cos(fy * 23);
             const bool edge = ((x / 250) + (y / 190)) % 5 == 0;
-            unsigned char *p = &rgb[(size_t(y) * w + x) * 3];
+            unsigned char *p = line + x * 3;
             p[0] = uchar(std::clamp(int(120 + 100 * fx + wave + noise + (edge ? 50 : 0)), 0, 255));
             p[1] = uchar(std::clamp(int(90 + 120 * fy - wave / 2 + noise), 0, 255));
             p[2] = uchar(std::clamp(int(160 - 80 * fx * fy + wave + noise - (edge ? 60 : 0)), 0, 255));
         }
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char *out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = JDIMENSION(w);
-    cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[size_t(cinfo.next_scanline) * w * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
     }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char *>(out), int(size));
-    free(out);
-    return bytes;
+    return jpeg_fixtures::encode(image, jpeg_fixtures::Coding::Baseline, 90);
 }
 
 // Plain libjpeg, full size, into 32-bit pixels: the reference decode.
