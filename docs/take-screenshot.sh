@@ -23,10 +23,7 @@ export HOME="$work" XDG_CONFIG_HOME="$work/.config"
 cd "$work"
 ./mirvane >/dev/null 2>&1 &
 pid=$!
-title=$(wait_for_window '^Mirvane $' 20) || fail "no title window"
-sleep 9 # the blend, then the fit to the work area
-xdotool mousemove --window "$title" 377 524 click 1
-wait_for_window '^Menu$' 10 >/dev/null || fail "no menu window"
+open_menu 9 # the blend, then the fit to the work area
 sleep 1
 import -window root "$out"
 echo "wrote $out"

@@ -25,10 +25,7 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
-title=$(wait_for_window '^Mirvane $' 20) || fail "the title window never appeared"
-sleep 1
-xdotool mousemove --window "$title" 377 524 click 1
-menu=$(wait_for_window '^Menu$' 10) || fail "clicking Menu did not open the menu window"
+open_menu
 sleep 0.5
 [ -n "${SHOTS:-}" ] && import -window root "$SHOTS/player-start.png"
 

@@ -18,10 +18,7 @@ ini="$work/trance.ini"
 run_once() {
   "$work/mirvane" >>"$work/out.log" 2>&1 &
   pid=$!
-  title=$(wait_for_window '^Mirvane $' 20) || fail "the title window never appeared"
-  sleep 1
-  xdotool mousemove --window "$title" 377 524 click 1
-  menu=$(wait_for_window '^Menu$' 10) || fail "the menu window never appeared"
+  open_menu
   sleep 0.5
   "$1"
   wmctrl -c 'Mirvane ' || xdotool windowclose "$title"

@@ -13,13 +13,8 @@ cd "$work"
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
 
-title=$(wait_for_window '^Mirvane $' 20) || fail "the title window never appeared"
-echo "title window: $title"
-# The blend runs eight seconds; the links work during it, at their designed places.
-sleep 1
-xdotool mousemove --window "$title" 377 524 click 1
-menu=$(wait_for_window '^Menu$' 10) || fail "clicking Menu did not open the menu window"
-echo "menu window: $menu"
+open_menu
+echo "title window: $title, menu window: $menu"
 
 wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
 for _ in $(seq 1 100); do

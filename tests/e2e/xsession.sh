@@ -41,6 +41,16 @@ work_copy() {
   cp "$1" "$work/mirvane"
 }
 
+# open_menu [SECONDS]: with the program just started, waits for the title window, lets it
+# blend for SECONDS (default 1; the links work during the blend, at their designed places),
+# then clicks its "Menu" link. Sets $title and $menu.
+open_menu() {
+  title=$(wait_for_window '^Mirvane $' 20) || fail "the title window never appeared"
+  sleep "${1:-1}"
+  xdotool mousemove --window "$title" 377 524 click 1
+  menu=$(wait_for_window '^Menu$' 10) || fail "clicking Menu did not open the menu window"
+}
+
 # wait_for_window REGEX SECONDS: prints the first matching window id
 wait_for_window() {
   local i id
