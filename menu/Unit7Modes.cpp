@@ -7,7 +7,9 @@
 
 #include "menu/Unit7.h"
 
+#include "platform/Application.h"
 #include "platform/JpegPicture.h"
+#include "platform/Places.h"
 #include "stimulation/Unit2.h"
 #include "stimulation/Unit5.h"
 
@@ -32,6 +34,12 @@ const ModePreset kModes[] = {
     {125, "3.jpg", "3.wav"}, // "Meditation and creativ"
 };
 
+// The working directory first, then the user's, the system's and the program's own folders.
+QString modeFile(const char *name)
+{
+    return findDataFile(QString::fromLatin1(name), Application::instance().services().modeFolders);
+}
+
 constexpr int kModeOpacity = 100;
 constexpr int kMaskMs = 400;       // the digit row between flashes
 constexpr int kSuggestionMs = 50;  // the suggestion text's flash
@@ -45,14 +53,14 @@ void StartMode(const ModePreset &mode)
     Form7->Timer1->setInterval(mode.halfPeriodMs);
     Form7->Timer2->setInterval(mode.halfPeriodMs);
     FlickerRed();
-    // Looked up in the working directory; a folder of that name is no picture, and without
-    // one the window keeps the picture it has. All the presets' pictures are JPEG files.
-    const QString picture = QString::fromLatin1(mode.picture);
+    // Looked up in the working directory first; a folder of that name is no picture, and
+    // without one the window keeps the picture it has. All the presets' pictures are JPEG files.
+    const QString picture = modeFile(mode.picture);
     if (QFileInfo(picture).isFile())
         Form2->Image1->setPicture(JpegPicture::load(picture));
     Form2->Image1->setMode(Image::Mode::Stretch);
     ShowMask();
-    PlayLoopingSound(QString::fromLatin1(mode.sound));
+    PlayLoopingSound(modeFile(mode.sound));
 }
 
 } // namespace
@@ -61,7 +69,7 @@ void TForm7::Panel1Click() { StartMode(kModes[0]); }
 void TForm7::Panel2Click() { StartMode(kModes[1]); }
 void TForm7::Panel3Click() { StartMode(kModes[2]); }
 // "Play" is the middle mode's sound alone, whichever mode ran last.
-void TForm7::Panel4Click() { PlayLoopingSound(QString::fromLatin1(kModes[1].sound)); }
+void TForm7::Panel4Click() { PlayLoopingSound(modeFile(kModes[1].sound)); }
 void TForm7::Panel5Click() { PlayLoopingSound(QString()); }
 
 void TForm7::Timer1Timer() { FlickerGreen(); }

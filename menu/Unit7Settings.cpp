@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/IntConv.h"
+#include "platform/Places.h"
 #include "platform/Profile.h"
 
 using namespace platform;
@@ -56,6 +57,8 @@ void TForm7::FormDestroy()
 {
     // Written unconditionally, key by key; a failing write raises and the keys after it are
     // not written.
+    if (Application::instance().services().makeProgramFolder)
+        makeFolder(Application::instance().services().programFolder);
     IniFile ini = settingsFile();
     ini.writeString(kTool, QStringLiteral("edit1"), Edit1->text());
     ini.writeInteger(QStringLiteral("Form7"), kColor, Color());

@@ -4,6 +4,7 @@
 #include "platform/ColorChooser.h"
 #include "platform/ErrorBox.h"
 #include "platform/MediaDevice.h"
+#include "platform/Places.h"
 #include "platform/ProgramFolder.h"
 #include "platform/QtClock.h"
 #include "platform/QtColorChooser.h"
@@ -23,7 +24,10 @@ Services Services::real()
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     s.colorChooser = std::make_unique<QtColorChooser>();
-    s.programFolder = executableFolder();
+    const Places places = findPlaces(executableFolder(), PlaceEnvironment::current());
+    s.programFolder = places.settingsFolder;
+    s.makeProgramFolder = places.makeSettingsFolder;
+    s.modeFolders = places.dataFolders;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "windows/Unit6.h"
 
+#include "platform/Application.h"
 #include "platform/Fonts.h"
 #include "platform/Guard.h"
 #include "windows/InfoWindow.h"
@@ -28,8 +29,8 @@ track follows by itself; with <b>Replay all</b> ticked the list starts again at 
 button under the tree stops and restarts the music.</p>
 
 <p><b>Your settings.</b> <b>Color form</b> and <b>Color button</b> recolour the menu window and
-its buttons. The colours, your suggestion and the start counter are kept in trance.ini beside the
-program and come back at the next start.</p>
+its buttons. The colours, your suggestion and the start counter are kept in the file %1 and come
+back at the next start.</p>
 )";
 
 namespace {
@@ -69,7 +70,9 @@ void TForm6::createControls()
     p.setColor(QPalette::Base, toQColor(clSkyBlue));
     p.setColor(QPalette::Text, toQColor(clWindowText));
     Memo1->setPalette(p);
-    Memo1->setHtml(QString::fromUtf8(kHelpText));
+    // Where this copy keeps its settings: beside itself, or in the user's folder when installed.
+    const QString settings = Application::instance().services().programFolder + QStringLiteral("trance.ini");
+    Memo1->setHtml(QString::fromUtf8(kHelpText).arg(settings.toHtmlEscaped()));
 
     Panel1 = makeCloseButton(client, "Panel1", 264, 344);
     connect(Panel1, &PanelButton::clicked, this, handler(this, &TForm6::Panel1Click));
