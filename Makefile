@@ -41,7 +41,7 @@ install: build
 uninstall:
 	@[ -f $(BUILD)/installed-files.txt ] || { echo "nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' rm -fv < $(BUILD)/installed-files.txt
-	@# The data folder marks a copy as installed (platform/Places.h): it goes with its files,
+	@# The data folder marks a copy as installed (platform/core/Places.h): it goes with its files,
 	@# and the doc folder is the package's own.
 	grep -E '/(1\.wav|copyright)$$' $(BUILD)/installed-files.txt | xargs -r -d '\n' dirname | xargs -r -d '\n' rmdir -v --ignore-fail-on-non-empty
 	rm -f $(BUILD)/installed-files.txt

@@ -11,10 +11,10 @@
 
 #include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "stimulation/PictureWindow.h"
+#include "stimulation/FlickerOverlay.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -115,18 +115,19 @@ int main(int argc, char **argv)
     QApplication qt(argc, argv);
     auto clock = std::make_unique<RecordingClock>();
     RecordingClock *recording = clock.get();
+    ProgramWindows windows; // declared first: it must outlive the windows
     Application app(bench::benchServices(std::move(clock)));
-    createProgramWindows(app);
-    Form7->Edit1->setText(QStringLiteral("Relax"));
+    createProgramWindows(app, windows);
+    windows.menu->suggestionEdit->setText(QStringLiteral("Relax"));
     const QSize screen = QGuiApplication::primaryScreen()->size();
 
     std::vector<Change> colours, texts;
     Steady::time_point t0 = Steady::now();
     auto note = [&] {
-        const QString colour = Form5->Color() == clRed ? QStringLiteral("red") : QStringLiteral("green");
+        const QString colour = windows.overlay->colour() == colours::red ? QStringLiteral("red") : QStringLiteral("green");
         if (colours.empty() || colours.back().value != colour)
             colours.push_back({msSince(t0), colour});
-        const QString text = Form2->Label1->Caption();
+        const QString text = windows.picture->suggestionLine->caption();
         if (texts.empty() || texts.back().value != text)
             texts.push_back({msSince(t0), text});
     };
@@ -141,9 +142,9 @@ int main(int argc, char **argv)
         PanelButton *button;
         const char *name;
         int half;
-    } modes[] = {{Form7->Panel1, "Trance relaxation", 225},
-                 {Form7->Panel2, "Energy and cheerfulness", 60},
-                 {Form7->Panel3, "Meditation and creativ", 125}};
+    } modes[] = {{windows.menu->tranceButton, "Trance relaxation", 225},
+                 {windows.menu->energyButton, "Energy and cheerfulness", 60},
+                 {windows.menu->meditationButton, "Meditation and creativ", 125}};
     for (const auto &m : modes) {
         colours.clear();
         texts.clear();
@@ -153,13 +154,13 @@ int main(int argc, char **argv)
         runFor(seconds * 1000);
         printRow(m.name, "red", m.half, errors(colours, QStringLiteral("red"), m.half));
         printRow(m.name, "green", m.half, errors(colours, QStringLiteral("green"), m.half));
-        printRow(m.name, "digits", 400, errors(texts, MaskDigits, 400));
+        printRow(m.name, "digits", 400, errors(texts, kDigitRow, 400));
         printRow(m.name, "suggestion", 50, errors(texts, QStringLiteral("Relax"), 50));
-        LeaveStimulation();
+        leaveStimulation(windows);
     }
 
     recording->afterTick = nullptr;
-    emit Form7->Panel2->clicked();
+    emit windows.menu->energyButton->clicked();
     runFor(500);
     const double cpu0 = cpuSeconds();
     const Steady::time_point w0 = Steady::now();
@@ -168,6 +169,6 @@ int main(int argc, char **argv)
     std::printf("\nCPU of the whole process while \"Energy and cheerfulness\" (60 ms) runs at %dx%d: %.2f%% of one "
                 "core (%.2f s over %.1f s; goal under 5%%)\n",
                 screen.width(), screen.height(), 100 * cpu / wall, cpu, wall);
-    LeaveStimulation();
+    leaveStimulation(windows);
     return 0;
 }

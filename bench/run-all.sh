@@ -7,5 +7,5 @@ for script in startup stimulation player; do
   echo "== $script"
   "$here/$script.sh" "$build"
 done
-echo "== fuzz-profile (60 s)"
-"$here/fuzz-profile.sh" 60
+echo "== fuzz-settings (60 s)"
+"$here/fuzz-settings.sh" 60

@@ -1,0 +1,47 @@
+#pragma once
+// A text label. "&" in the caption is a mnemonic prefix: a single "&" is not drawn and
+// underlines the next character, "&&" draws one "&". A transparent label paints no
+// background, so its parent shows through; an opaque one paints its parent's colour.
+
+#include <QWidget>
+
+namespace platform {
+
+class Label : public QWidget {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+    void setTransparent(bool transparent);
+    // An auto-sized label fits itself to its text, its top-left corner staying put.
+    void setAutoSize(bool autoSize);
+    void setWordWrap(bool wrap);
+    void setAlignment(Qt::Alignment alignment);
+
+    // The caption as a person reads it: prefixes resolved ("a&&b" -> "a&b", "&File" -> "File").
+    static QString displayText(const QString &caption);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    int textFlags() const;
+    void fit();
+
+    QString m_caption;
+    bool m_transparent = false;
+    bool m_autoSize = true;
+    bool m_wordWrap = false;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// A picture control: the picture drawn at its own size from the top-left corner and
+// clipped, centred, or stretched over the whole control.
+
+#include "platform/media/Picture.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+
+class PictureView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { TopLeft, Center, Stretch };
+
+    explicit PictureView(QWidget *parent);
+
+    void setPicture(std::shared_ptr<Picture> picture);
+    Picture *picture() const { return m_picture.get(); }
+    void setMode(Mode mode);
+    Mode mode() const { return m_mode; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    std::shared_ptr<Picture> m_picture;
+    Mode m_mode = Mode::TopLeft;
+};
+
+} // namespace platform
