@@ -8,8 +8,8 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/media/JpegPicture.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 
 #include <QFileInfo>
 
