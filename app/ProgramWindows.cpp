@@ -2,12 +2,12 @@
 
 #include "menu/MenuWindow.h"
 #include "platform/app/Application.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
-#include "windows/TitleWindow.h"
-#include "windows/LicenceWindow.h"
+#include "stimulation/PictureWindow.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
+#include "windows/LicenceWindow.h"
+#include "windows/TitleWindow.h"
 
 const char *const kApplicationTitle = "Mirvane \"Solenne\"";
 

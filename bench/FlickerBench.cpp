@@ -13,8 +13,8 @@
 #include "bench/BenchServices.h"
 #include "menu/MenuWindow.h"
 #include "platform/app/Application.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -12,8 +12,8 @@
 #include "menu/MenuWindow.h"
 #include "platform/app/Application.h"
 #include "platform/media/JpegPicture.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/platform/media/JpegFixtures.h"
 
 #include <QApplication>

@@ -15,18 +15,18 @@ mkdir -p "$build"
 clang++ -std=c++17 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root" $(pkg-config --cflags Qt6Core) \
   "$root/bench/fuzz/IniFileFuzz.cpp" "$root/platform/core/IniText.cpp" "$root/platform/core/IntegerText.cpp" \
-  $(pkg-config --libs Qt6Core) -o "$build/profile_fuzz"
+  $(pkg-config --libs Qt6Core) -o "$build/ini_file_fuzz"
 
 # A few settings files to start from; the fuzzer keeps what it learns in the corpus folder.
-corpus=$build/profile-corpus
+corpus=$build/ini-file-corpus
 mkdir -p "$corpus"
 printf '[tool]\nedit1=\nlabel7=1\n[Form7]\nColor=-16777187\n[Form7Panel1.]\nColor=15780518\n' >"$corpus/first-run.ini"
 printf '\xEF\xBB\xBF; mine\r\n[Tool]\r\n  EDIT1 = "calm" \r\nlabel7=$10\r\n\r\n[form7]\rColor=0x0000FF\r' >"$corpus/mixed.ini"
 printf ' -$FF00001D' >"$corpus/integer.txt"
 
-log=$build/profile-fuzz.log
+log=$build/ini-file-fuzz.log
 status=0
-"$build/profile_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" \
+"$build/ini_file_fuzz" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/" \
   "$corpus" >"$log" 2>&1 || status=$?
 runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
 if [ "$status" -ne 0 ]; then

@@ -5,8 +5,8 @@
 #include "menu/SettingsFormat.h"
 
 #include "platform/app/Application.h"
-#include "platform/core/IntegerText.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/IntegerText.h"
 #include "platform/core/Places.h"
 
 using namespace platform;

@@ -6,17 +6,17 @@
 // (StimulationModes.cpp), the player (MusicPlayer.cpp), the settings and colours
 // (MenuSettings.cpp).
 
+#include "app/ProgramWindows.h"
+#include "platform/core/Timer.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/widgets/AppWindow.h"
 #include "platform/widgets/ColourDialog.h"
 #include "platform/widgets/FlatButton.h"
 #include "platform/widgets/FolderTree.h"
-#include "app/ProgramWindows.h"
-#include "platform/widgets/AppWindow.h"
-#include "platform/widgets/PictureView.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/ListBox.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/widgets/PanelButton.h"
-#include "platform/core/Timer.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QByteArray>
 #include <QCheckBox>

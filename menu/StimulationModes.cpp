@@ -10,8 +10,8 @@
 #include "platform/app/Application.h"
 #include "platform/core/Places.h"
 #include "platform/media/JpegPicture.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 
 #include <QFileInfo>
 

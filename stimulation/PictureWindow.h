@@ -4,8 +4,8 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
-#include "platform/widgets/PictureView.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/PictureView.h"
 
 class PictureWindow : public platform::AppWindow {
     Q_OBJECT

@@ -4,9 +4,9 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
-#include "platform/widgets/PictureView.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
+#include "platform/widgets/PictureView.h"
 #include "windows/InfoWindow.h"
 
 class AboutBox : public platform::AppWindow {

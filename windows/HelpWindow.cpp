@@ -2,8 +2,8 @@
 
 #include "menu/SettingsFormat.h"
 #include "platform/app/Application.h"
-#include "platform/widgets/Fonts.h"
 #include "platform/core/Guard.h"
+#include "platform/widgets/Fonts.h"
 #include "windows/InfoWindow.h"
 
 #include <QTextEdit>

@@ -4,8 +4,8 @@
 // smaller than its controls, and a first placement that stays on the screen.
 
 #include "app/ProgramWindows.h"
-#include "platform/widgets/Colours.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Colours.h"
 #include "platform/widgets/PanelButton.h"
 
 #include <QPoint>

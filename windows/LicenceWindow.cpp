@@ -1,7 +1,7 @@
 #include "windows/LicenceWindow.h"
 
-#include "platform/widgets/Fonts.h"
 #include "platform/core/Guard.h"
+#include "platform/widgets/Fonts.h"
 #include "windows/InfoWindow.h"
 
 #include <QPlainTextEdit>

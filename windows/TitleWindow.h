@@ -5,8 +5,8 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
-#include "platform/widgets/PictureView.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/PictureView.h"
 
 class TitleWindow : public platform::AppWindow {
     Q_OBJECT

@@ -3,8 +3,8 @@
 // that the writer and the reader agree: a value written reads back as written, and every
 // key of the other sections reads as before.
 
-#include "platform/core/IntegerText.h"
 #include "platform/core/IniText.h"
+#include "platform/core/IntegerText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,11 +82,11 @@ void checkInteger(const QByteArray &bytes)
         failed("a written integer does not read back");
 }
 
-void checkProfile(const QByteArray &file, uint8_t choice, const QByteArray &valueSource)
+void checkIniText(const QByteArray &file, uint8_t choice, const QByteArray &valueSource)
 {
     for (const Name &n : kNames) {
-        if (const std::optional<QByteArray> v = profile::findValue(file, n.section, n.key)) {
-            const QByteArray cut = profile::cutUtf8(*v, 2047);
+        if (const std::optional<QByteArray> v = ini_text::findValue(file, n.section, n.key)) {
+            const QByteArray cut = ini_text::cutUtf8(*v, 2047);
             if (cut.size() > 2047 || !v->startsWith(cut))
                 failed("a cut value is not a prefix of at most 2047 bytes");
             if (validUtf8(*v) && !validUtf8(cut))
@@ -101,14 +101,14 @@ void checkProfile(const QByteArray &file, uint8_t choice, const QByteArray &valu
             value += c;
     value = value.trimmed();
     const Name &target = kNames[choice % kNameCount];
-    const QByteArray written = profile::withValue(file, target.section, target.key, value);
-    const std::optional<QByteArray> back = profile::findValue(written, target.section, target.key);
+    const QByteArray written = ini_text::withValue(file, target.section, target.key, value);
+    const std::optional<QByteArray> back = ini_text::findValue(written, target.section, target.key);
     if (!back || *back != value)
         failed("a written value does not read back");
     for (const Name &other : kNames) {
         if (QByteArray(other.section).compare(target.section, Qt::CaseInsensitive) == 0)
             continue;
-        if (profile::findValue(file, other.section, other.key) != profile::findValue(written, other.section, other.key))
+        if (ini_text::findValue(file, other.section, other.key) != ini_text::findValue(written, other.section, other.key))
             failed("a write changed a key of another section");
     }
     if (file.startsWith("\xEF\xBB\xBF") && !written.startsWith("\xEF\xBB\xBF"))
@@ -126,6 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     checkInteger(bytes);
     checkInteger(bytes.mid(1));
-    checkProfile(bytes, data[0], bytes.mid(1, 32));
+    checkIniText(bytes, data[0], bytes.mid(1, 32));
     return 0;
 }

@@ -3,18 +3,18 @@
 #include "platform/app/Application.h"
 #include "platform/widgets/AppWindow.h"
 
-#include "platform/core/Clock.h"
-#include "platform/widgets/ColourChooser.h"
 #include "platform/app/Dialogs.h"
-#include "platform/media/MediaDevice.h"
+#include "platform/app/QtColourChooser.h"
+#include "platform/app/QtDialogs.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/QtClock.h"
-#include "platform/app/QtColourChooser.h"
-#include "platform/app/QtDialogs.h"
+#include "platform/media/MediaDevice.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
 #include "platform/media/SoundPlayer.h"
+#include "platform/widgets/ColourChooser.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include "platform/app/Services.h"
 
-#include "platform/core/Clock.h"
-#include "platform/widgets/ColourChooser.h"
 #include "platform/app/Dialogs.h"
+#include "platform/core/Clock.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SoundPlayer.h"
+#include "platform/widgets/ColourChooser.h"
 
 namespace platform {
 

@@ -3,37 +3,22 @@
 #include <QString>
 #include <algorithm>
 #include <dirent.h>
+#include <fnmatch.h>
+#include <locale.h>
 #include <numeric>
 
 namespace platform {
 
-namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-} // namespace
-
 bool matchesWildcard(const QByteArray &name, const QByteArray &pattern)
 {
-    // Iterative glob with one backtrack point: linear in practice, no recursion on long names.
-    int n = 0, p = 0, starP = -1, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (starP >= 0) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    // fnmatch in the C locale: bytes and ASCII case only, as the file system this program
+    // came from matched, and a name that is not valid UTF-8 still matches by its bytes (in a
+    // UTF-8 locale glibc would refuse it). No FNM_PERIOD: hidden names are listed too.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    const bool matches = fnmatch(pattern.constData(), name.constData(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+    uselocale(previous);
+    return matches;
 }
 
 void sortNamesCaseInsensitively(std::vector<QByteArray> &names)

@@ -1,8 +1,8 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Error.h"
-#include "platform/core/IntegerText.h"
 #include "platform/core/IniText.h"
+#include "platform/core/IntegerText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     const bool existed = ::stat(targetPath.constData(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         return false;
-    // A file made read-only keeps its settings, as the system's profile functions would
+    // A file made read-only keeps its settings, as the system's settings-file functions would
     // leave it; the rename would otherwise replace it regardless.
     if (existed && ::access(targetPath.constData(), W_OK) != 0)
         return false;
@@ -101,10 +101,10 @@ QByteArray IniFile::contents(bool *exists) const
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
-    const std::optional<QByteArray> value = profile::findValue(contents(), section.toUtf8(), key.toUtf8());
+    const std::optional<QByteArray> value = ini_text::findValue(contents(), section.toUtf8(), key.toUtf8());
     if (!value)
         return fallback;
-    return QString::fromUtf8(profile::cutUtf8(*value, kBufferBytes - 1));
+    return QString::fromUtf8(ini_text::cutUtf8(*value, kBufferBytes - 1));
 }
 
 qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 fallback) const
@@ -119,7 +119,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     bool exists = false;
     const QByteArray old = contents(&exists);
-    const QByteArray updated = profile::withValue(old, section.toUtf8(), key.toUtf8(), value.toUtf8());
+    const QByteArray updated = ini_text::withValue(old, section.toUtf8(), key.toUtf8(), value.toUtf8());
     if (exists && updated == old)
         return; // the same text already stands there
     if (!replaceFile(m_fileName, updated))

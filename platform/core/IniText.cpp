@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-namespace platform::profile {
+namespace platform::ini_text {
 
 namespace {
 
@@ -199,4 +199,4 @@ QByteArray withValue(const QByteArray &file, const QByteArray &section, const QB
     return out;
 }
 
-} // namespace platform::profile
+} // namespace platform::ini_text

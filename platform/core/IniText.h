@@ -1,5 +1,5 @@
 #pragma once
-// The rules of the profile (INI) file over its raw bytes, with no file involved: how a value
+// The rules of the settings (INI) file over its raw bytes, with no file involved: how a value
 // is found and how one key is changed while every other byte of the file stays as it was.
 //
 // Reading: section and key names compare case-insensitively; blanks (spaces, tabs) around
@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <optional>
 
-namespace platform::profile {
+namespace platform::ini_text {
 
 // The value as it is stored (quotes and blanks removed), nothing when section or key is missing.
 std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &section, const QByteArray &key);
@@ -30,4 +30,4 @@ QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes);
 QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,
                      const QByteArray &value);
 
-} // namespace platform::profile
+} // namespace platform::ini_text

@@ -1,7 +1,7 @@
 #include "platform/media/SdlMediaDevice.h"
 
-#include "platform/media/AudioOutput.h"
 #include "platform/core/Error.h"
+#include "platform/media/AudioOutput.h"
 
 #include "platform/media/SdlApi.h"
 

@@ -2,8 +2,8 @@
 // Fixed layouts as tables, one row per control, close to how a form designer records them.
 // Rows point at the window's members, so a misspelt control is a compile error.
 
-#include "platform/widgets/Fonts.h"
 #include "platform/core/Guard.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
 
@@ -19,9 +19,9 @@ struct Place {
 
 enum class Sizing { Auto, Fixed };
 
-template <class F>
+template <class W>
 struct LabelRow {
-    Label *F::*member;
+    Label *W::*member;
     const char *name;
     Place place;
     QString caption;
@@ -30,25 +30,25 @@ struct LabelRow {
     Sizing sizing = Sizing::Auto;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
-    void (F::*onClick)() = nullptr;
+    void (W::*onClick)() = nullptr;
 };
 
-template <class F>
+template <class W>
 struct PanelRow {
-    PanelButton *F::*member;
+    PanelButton *W::*member;
     const char *name;
     Place place;
     QString caption;
     Colour color;
     PanelButton::Border border;
     FontSpec font;
-    void (F::*onClick)() = nullptr;
+    void (W::*onClick)() = nullptr;
 };
 
-template <class F>
-void buildLabels(F *form, QWidget *parent, std::initializer_list<LabelRow<F>> rows)
+template <class W>
+void buildLabels(W *window, QWidget *parent, std::initializer_list<LabelRow<W>> rows)
 {
-    for (const LabelRow<F> &row : rows) {
+    for (const LabelRow<W> &row : rows) {
         auto *label = new Label(parent);
         label->setObjectName(QString::fromLatin1(row.name));
         applyFont(label, row.font);
@@ -61,15 +61,15 @@ void buildLabels(F *form, QWidget *parent, std::initializer_list<LabelRow<F>> ro
         label->setTransparent(row.transparent);
         label->setCaption(row.caption);
         if (row.onClick)
-            QObject::connect(label, &Label::clicked, form, handler(form, row.onClick));
-        form->*row.member = label;
+            QObject::connect(label, &Label::clicked, window, handler(window, row.onClick));
+        window->*row.member = label;
     }
 }
 
-template <class F>
-void buildPanels(F *form, QWidget *parent, std::initializer_list<PanelRow<F>> rows)
+template <class W>
+void buildPanels(W *window, QWidget *parent, std::initializer_list<PanelRow<W>> rows)
 {
-    for (const PanelRow<F> &row : rows) {
+    for (const PanelRow<W> &row : rows) {
         auto *panel = new PanelButton(parent);
         panel->setObjectName(QString::fromLatin1(row.name));
         panel->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
@@ -79,8 +79,8 @@ void buildPanels(F *form, QWidget *parent, std::initializer_list<PanelRow<F>> ro
         panel->setBevelWidth(5);
         applyFont(panel, row.font);
         if (row.onClick)
-            QObject::connect(panel, &PanelButton::clicked, form, handler(form, row.onClick));
-        form->*row.member = panel;
+            QObject::connect(panel, &PanelButton::clicked, window, handler(window, row.onClick));
+        window->*row.member = panel;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "menu/MenuWindow.h"
-#include "platform/widgets/ColourDialog.h"
 #include "platform/app/QtColourChooser.h"
+#include "platform/widgets/ColourDialog.h"
 #include "tests/support/TestServices.h"
 
 #include <QImage>

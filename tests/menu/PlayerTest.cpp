@@ -1,8 +1,8 @@
 // The menu window's folder music player on the virtual clock with a test media device: the
 // play list, the Play/Stop button, the elapsed time, the advance and every failure.
 
-#include "menu/MenuWindow.h"
 #include "app/ProgramWindows.h"
+#include "menu/MenuWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 
@@ -75,7 +75,7 @@ private:
 } // namespace
 
 // While the menu window is created, the tree selects the desktop and the list holds its MP3
-// files, sorted ignoring case, the first selected and named in Label8. Nothing plays.
+// files, sorted ignoring case, the first selected and named in the track name. Nothing plays.
 TEST_F(Player, StartListsTheDesktop)
 {
     start({"b.mp3", "A.MP3", "notes.txt"});
@@ -203,7 +203,7 @@ TEST_F(Player, ElapsedTime)
 }
 
 // A track that cannot be opened, clicked in the list while another plays: the program's
-// message once, the name in Label8, the time kept, the track before closed and the timer
+// message once, the name in the track name, the time kept, the track before closed and the timer
 // stopped, so no tick asks the closed device again. The button's next click turns it to
 // "Play" and reports that no device is open.
 TEST_F(Player, FailedOpenFromTheList)
@@ -285,7 +285,7 @@ TEST_F(Player, FolderChangeWhilePlaying)
         const char *folder;
         QByteArrayList files;
         bool replayAll;
-        QString firstShown; // Label8 after the change
+        QString firstShown; // the track name after the change
         QByteArray playsNext; // empty: nothing
         QStringList errors;
     } rows[] = {
@@ -325,7 +325,7 @@ TEST_F(Player, FolderChangeWhilePlaying)
 }
 
 // A list that runs out of space: "Unable to insert a line", the names so far stay, none is
-// selected and Label8 keeps its text.
+// selected and the track name keeps its text.
 TEST_F(Player, ListOutOfSpace)
 {
     makeFiles(desktop + "/more", {"m1.mp3", "m2.mp3", "m3.mp3"});

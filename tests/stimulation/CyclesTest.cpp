@@ -1,8 +1,8 @@
 // The mode start and the two timed cycles, on the virtual clock.
 
 #include "menu/MenuWindow.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +149,7 @@ TEST_F(Cycles, RestartKeepsARunningPeriodOfTheSameInterval)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].at, 400);
 
-    // Green phase (Timer1 off): red at once, then green one half-period from now.
+    // Green phase (red-phase timer off): red at once, then green one half-period from now.
     press(windows.menu->tranceButton); // t = 420
     EXPECT_EQ(windows.overlay->colour(), colours::red);
     colours = colourChanges(300);
@@ -167,7 +167,7 @@ TEST_F(Cycles, RestartKeepsARunningPeriodOfTheSameInterval)
 
 // A refused timer stops the mode start at that very step, with "Not enough timers
 // available" in the standard error box. The timer starts of a first start are, in order:
-// Timer1 enabled, Timer1 re-timed, Timer4 enabled, Timer4 re-timed.
+// Red-phase timer enabled and re-timed, digit-row timer enabled and re-timed.
 struct StartRefusal {
     int refused;
     Colour colour;
@@ -203,14 +203,14 @@ INSTANTIATE_TEST_SUITE_P(EachStart, RefusedStart,
                              return "Start" + std::to_string(info.param.refused);
                          });
 
-// Started again during the green phase, a mode re-times the running Timer2 as well; when
+// Started again during the green phase, a mode re-times the running green-phase timer as well; when
 // that is refused the overlay stays green and the rest of the start is skipped.
 TEST_F(Cycles, RefusedRetimingOfTheGreenPhaseStopsTheStart)
 {
     press(windows.menu->tranceButton);
     advance(225);
     ASSERT_EQ(windows.overlay->colour(), colours::green);
-    stepClock->refuseStart(3); // Timer1 enabled, Timer1 re-timed, Timer2 re-timed
+    stepClock->refuseStart(3); // red-phase timer enabled and re-timed, green-phase timer re-timed
     press(windows.menu->energyButton);
     EXPECT_EQ(errorsOf(services), QStringLiteral("Not enough timers available."));
     EXPECT_EQ(windows.overlay->colour(), colours::green);
@@ -221,7 +221,7 @@ TEST_F(Cycles, RefusedRetimingOfTheGreenPhaseStopsTheStart)
 // it is done, and the timer that should have been turned off still runs.
 struct CycleRefusal {
     const char *name;
-    int refused; // counted from the end of a first Panel1 start
+    int refused; // counted from the end of a first "Trance relaxation" start
     qint64 at;   // when the refused handler runs
     void (*check)(const ProgramWindows &windows);
 };
@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(windows.overlay->colour(), colours::red);
                          EXPECT_TRUE(windows.menu->redPhaseTimer->enabled());
                      }},
-        // 400: Timer3 enabled and re-timed; 450: FlickerRed first, Timer2 having been started first.
+        // 400: suggestion timer enabled and re-timed; 450: the red phase first, the green-phase
+        // timer having been started first.
         CycleRefusal{"RedPhaseEnablesItsTimer", 4, 450,
                      [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.overlay->colour(), colours::red);

@@ -3,8 +3,8 @@
 
 #include "menu/MenuWindow.h"
 #include "platform/media/JpegPicture.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // clicks and the Escape key leave them.
 
 #include "menu/MenuWindow.h"
-#include "stimulation/PictureWindow.h"
 #include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QScreen>

@@ -5,8 +5,8 @@
 #include "app/ProgramWindows.h"
 #include "platform/app/Application.h"
 #include "platform/app/Dialogs.h"
-#include "platform/media/SoundPlayer.h"
 #include "platform/core/VirtualClock.h"
+#include "platform/media/SoundPlayer.h"
 #include "tests/support/FakeMediaDevice.h"
 #include "tests/support/ScriptedColourChooser.h"
 

@@ -1,10 +1,10 @@
 #include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
-#include "windows/TitleWindow.h"
-#include "windows/LicenceWindow.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
+#include "windows/LicenceWindow.h"
+#include "windows/TitleWindow.h"
 
 #include <QFile>
 #include <QGuiApplication>

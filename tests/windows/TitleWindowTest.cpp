@@ -1,8 +1,8 @@
 #include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
-#include "windows/TitleWindow.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
+#include "windows/TitleWindow.h"
 
 #include <QScreen>
 #include <QTest>

@@ -22,10 +22,10 @@ private:
     QString m_name;
 };
 
-class LoggingForm : public platform::AppWindow {
+class LoggingWindow : public platform::AppWindow {
 public:
     using Reference = std::function<platform::AppWindow *()>;
-    LoggingForm(QWidget *owner, QString name, Reference reference, bool failCreate)
+    LoggingWindow(QWidget *owner, QString name, Reference reference, bool failCreate)
         : AppWindow(owner), m_name(std::move(name)), m_reference(std::move(reference)), m_failCreate(failCreate)
     {
     }
@@ -44,24 +44,24 @@ private:
     bool m_failCreate;
 };
 
-class TFormA;
-class TFormB;
-class TFormC;
-TFormA *windowA = nullptr;
-TFormB *windowB = nullptr;
-TFormC *windowC = nullptr;
+class WindowA;
+class WindowB;
+class WindowC;
+WindowA *windowA = nullptr;
+WindowB *windowB = nullptr;
+WindowC *windowC = nullptr;
 
-class TFormA : public LoggingForm {
+class WindowA : public LoggingWindow {
 public:
-    explicit TFormA(QWidget *o) : LoggingForm(o, "A", [] { return (platform::AppWindow *)windowA; }, false) {}
+    explicit WindowA(QWidget *o) : LoggingWindow(o, "A", [] { return (platform::AppWindow *)windowA; }, false) {}
 };
-class TFormB : public LoggingForm {
+class WindowB : public LoggingWindow {
 public:
-    explicit TFormB(QWidget *o) : LoggingForm(o, "B", [] { return (platform::AppWindow *)windowB; }, true) {}
+    explicit WindowB(QWidget *o) : LoggingWindow(o, "B", [] { return (platform::AppWindow *)windowB; }, true) {}
 };
-class TFormC : public LoggingForm {
+class WindowC : public LoggingWindow {
 public:
-    explicit TFormC(QWidget *o) : LoggingForm(o, "C", [] { return (platform::AppWindow *)windowC; }, false) {}
+    explicit WindowC(QWidget *o) : LoggingWindow(o, "C", [] { return (platform::AppWindow *)windowC; }, false) {}
 };
 
 class WindowSet : public AppTest {

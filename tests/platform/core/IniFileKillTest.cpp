@@ -21,7 +21,7 @@ QByteArray afterWrites(QByteArray file, int writes)
 {
     for (int i = 0; i < writes; ++i) {
         const int round = i / kRoundKeys, k = i % kRoundKeys;
-        file = profile::withValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8(), roundValue(round, k).toUtf8());
+        file = ini_text::withValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8(), roundValue(round, k).toUtf8());
     }
     return file;
 }
@@ -30,7 +30,7 @@ QByteArray afterWrites(QByteArray file, int writes)
 
 // A process killed at any moment of its saves, between two keys or in the middle of one,
 // leaves a file that is exactly the state after one of its writes: never a torn mixture.
-TEST(ProfileKill, KilledSaveLeavesAWholeVersion)
+TEST(IniFileKill, KilledSaveLeavesAWholeVersion)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("trance.ini"));
@@ -58,7 +58,7 @@ TEST(ProfileKill, KilledSaveLeavesAWholeVersion)
         const QByteArray file = readAll(path);
         const auto roundAt = [&file](int k) {
             const std::optional<QByteArray> v
-                = profile::findValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8());
+                = ini_text::findValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8());
             return v ? roundOf(QString::fromUtf8(*v), k) : -1;
         };
         const int round = roundAt(0);

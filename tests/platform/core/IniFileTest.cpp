@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace {
 
-class Profile : public ::testing::Test {
+class IniFileTest : public ::testing::Test {
 protected:
     QString path(const QString &name = QStringLiteral("trance.ini")) const { return m_dir.filePath(name); }
 
@@ -39,7 +39,7 @@ const QString kNone = QStringLiteral("<default>");
 
 // What the reader makes of raw file bytes: names in any case, blanks, quotes, comments,
 // duplicates, every line end, a byte-order mark. Each row reads "tool"/"edit1".
-TEST_F(Profile, ReaderRules)
+TEST_F(IniFileTest, ReaderRules)
 {
     const struct {
         const char *what;
@@ -80,7 +80,7 @@ TEST_F(Profile, ReaderRules)
 }
 
 // A long value comes back cut to 2047 bytes, never inside a UTF-8 character.
-TEST_F(Profile, LongValuesAreCut)
+TEST_F(IniFileTest, LongValuesAreCut)
 {
     const struct {
         QString value;
@@ -101,7 +101,7 @@ TEST_F(Profile, LongValuesAreCut)
 }
 
 // A missing file reads as empty and is not created by reading.
-TEST_F(Profile, MissingFileReadsEmpty)
+TEST_F(IniFileTest, MissingFileReadsEmpty)
 {
     const IniFile ini(path());
     EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
@@ -110,7 +110,7 @@ TEST_F(Profile, MissingFileReadsEmpty)
 }
 
 // Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
-TEST_F(Profile, IntegerReading)
+TEST_F(IniFileTest, IntegerReading)
 {
     put("[s]\na=0x0000FF\nb=$FF00001D\nc=red\nd=0X10\ne=\nf= -12 \ng=12 apples\n");
     const IniFile ini(path());
@@ -124,7 +124,7 @@ TEST_F(Profile, IntegerReading)
 
 // A first save into no file writes new sections at the end and a new key after the last key
 // of its section, with LF line ends.
-TEST_F(Profile, NewFileGrowsInOrder)
+TEST_F(IniFileTest, NewFileGrowsInOrder)
 {
     IniFile ini(path());
     ini.writeString("tool", "edit1", "");
@@ -135,7 +135,7 @@ TEST_F(Profile, NewFileGrowsInOrder)
 
 // Writing changes only the line of its key; comments, blank lines, unknown sections and keys,
 // their order, the byte-order mark and the file's CRLF line ends stay byte for byte.
-TEST_F(Profile, WritingKeepsForeignLines)
+TEST_F(IniFileTest, WritingKeepsForeignLines)
 {
     put("\xEF\xBB\xBF; my colours\r\n"
         "[tool]\r\n"
@@ -170,7 +170,7 @@ TEST_F(Profile, WritingKeepsForeignLines)
 
 // Other line-end styles are kept too; a last line without its line end gets one before
 // anything is added after it; a line break in a value cannot start a line of its own.
-TEST_F(Profile, LineEndsOfExistingFiles)
+TEST_F(IniFileTest, LineEndsOfExistingFiles)
 {
     const struct {
         const char *what;
@@ -197,7 +197,7 @@ TEST_F(Profile, LineEndsOfExistingFiles)
 
 // A write replaces the file whole: through a symbolic link onto its target, keeping the
 // file's permissions, and leaving no temporary file behind.
-TEST_F(Profile, ReplacesThroughLinksKeepingMode)
+TEST_F(IniFileTest, ReplacesThroughLinksKeepingMode)
 {
     put("[tool]\nedit1=a\n", "real.ini");
     ASSERT_TRUE(QFile::setPermissions(path("real.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
@@ -211,7 +211,7 @@ TEST_F(Profile, ReplacesThroughLinksKeepingMode)
 }
 
 // When the folder cannot take the file, the write raises the message with the path.
-TEST_F(Profile, UnwritableFolderRaises)
+TEST_F(IniFileTest, UnwritableFolderRaises)
 {
     put("not a folder", "plain");
     const QString file = path("plain") + QStringLiteral("/trance.ini");
@@ -252,7 +252,7 @@ private:
 
 // A write that fails half-way (the disk will take no more) raises the message and leaves
 // the old file whole, with no temporary file beside it.
-TEST_F(Profile, FailedWriteLeavesFileWhole)
+TEST_F(IniFileTest, FailedWriteLeavesFileWhole)
 {
     const QByteArray old("[tool]\nedit1=short\n");
     put(old);
@@ -271,7 +271,7 @@ TEST_F(Profile, FailedWriteLeavesFileWhole)
 }
 
 // A file made read-only keeps its settings (root may write anything, so only for others).
-TEST_F(Profile, ReadOnlyFileIsNotReplaced)
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root can write to a read-only file";

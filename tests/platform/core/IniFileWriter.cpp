@@ -1,6 +1,6 @@
 // Test helper: saves the eight settings again and again, each round with new values, and
 // prints the round's number after each whole round, until it is killed.
-//   profile_writer FILE
+//   ini_file_writer FILE
 
 #include "platform/core/IniFile.h"
 #include "tests/platform/core/IniFileRounds.h"

@@ -9,7 +9,7 @@ using namespace platform;
 // The conversion accepts exactly: spaces, one sign, decimal digits in the signed 32-bit
 // range or a "$", "x", "X" or "0x" marker and hexadecimal digits that fit in 32 bits, and
 // nothing after the digits.
-TEST(IntConv, AcceptedAndRefusedTexts)
+TEST(IntegerText, AcceptedAndRefusedTexts)
 {
     const struct {
         const char *text;
@@ -40,7 +40,7 @@ TEST(IntConv, AcceptedAndRefusedTexts)
 }
 
 // A refused text raises the conversion error with the text as it was given.
-TEST(IntConv, ErrorNamesTheText)
+TEST(IntegerText, ErrorNamesTheText)
 {
     for (const char *text : {"", "red", " 12x", "%1"}) {
         try {
@@ -54,7 +54,7 @@ TEST(IntConv, ErrorNamesTheText)
 }
 
 // Writing is plain signed decimal, and reads back as the same value.
-TEST(IntConv, SignedDecimalWriting)
+TEST(IntegerText, SignedDecimalWriting)
 {
     const struct {
         qint32 value;

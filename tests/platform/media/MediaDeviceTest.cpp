@@ -3,8 +3,8 @@
 // driver's delay is cut to a few milliseconds per buffer, so a second of music plays in
 // about fifty; waits are bounded by a deadline and assert nothing about timing.
 
-#include "platform/media/AudioOutput.h"
 #include "platform/core/Error.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/media/SdlMediaDevice.h"
 
 #include <QDir>
