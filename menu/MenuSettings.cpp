@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IntegerText.h"
+#include "platform/core/Places.h"
 
 using namespace platform;
 
@@ -63,6 +64,8 @@ void MenuWindow::aboutToDestroy()
 {
     // Written unconditionally, key by key; a failing write raises and the keys after it are
     // not written.
+    if (Application::instance().services().makeProgramFolder)
+        makeFolder(Application::instance().services().programFolder);
     IniFile ini = settingsFile();
     ini.writeString(kTool, QString::fromLatin1(kSuggestionKey), suggestionEdit->text());
     ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour());
