@@ -25,11 +25,11 @@ sample() {
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
   threads=$(awk '/^Threads:/ { print $2 }' "/proc/$pid/status")
   fds=$(ls "/proc/$pid/fd" | wc -l)
+  # The X resources of the client whose windows carry our pid (xrestop finds it by _NET_WM_PID).
   xres=$(xrestop -b -m 1 2>/dev/null | awk -v pid="$pid" '
-    /^[0-9]+ - / { if (mine) exit; total = 0 }
-    /^\t?(windows|GCs|fonts|pixmaps|pictures|glyphsets|colormaps|passive grabs|cursors|other) *:/ { total += $NF }
-    /PID *: */ { if ($NF == pid) mine = 1 }
-    END { print mine ? total : "?" }')
+    /^[0-9]+ - / { mine = ($0 ~ "PID: *" pid " *\\)") }
+    mine && /^\t(windows|GCs|fonts|pixmaps|pictures|glyphsets|colormaps|passive grabs|cursors|unknowns) *:/ { total += $NF; found = 1 }
+    END { print found ? total : "?" }')
   echo "$1 $rss $fds $threads $xres"
 }
 
@@ -97,11 +97,16 @@ nothing() { :; }
 soak player nothing "" || status=1
 kill "$pid"; wait "$pid" 2>/dev/null || true
 mkdir "$work/parts"
-sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/player.raw" "$work/parts/track.wav" \
-  silence 1 0.01 1% 1 0.15 1% : newfile : restart 2>/dev/null
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/player.raw" "$work/player.wav"
+recorded=$(soxi -D "$work/player.wav")
+sox "$work/player.wav" "$work/parts/track.wav" silence 1 0.01 1% 1 0.15 1% : newfile : restart 2>/dev/null
 tracks=$(ls "$work/parts" | wc -l)
-expected=$((minutes * 60 / 5))
+# A lost advance stops the music for good: the end of the recording would be silent.
+tail_rms=$(sox "$work/player.wav" -n trim -10 stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
 echo
-echo "player: $tracks tracks heard in $minutes min (about $expected if every end advanced, less the gaps)"
-[ "$tracks" -ge $((expected * 8 / 10)) ] || { echo "player: advances were lost"; status=1; }
+echo "player: $tracks tracks of 5 s heard in ${recorded%.*} s recorded (one every $(awk -v t="$tracks" -v r="$recorded" 'BEGIN { printf "%.1f", r / t }') s); RMS of the last 10 s: $tail_rms"
+# With "Replay all" the list never runs out: more than three tracks means it wrapped, and
+# music at the end means no advance was lost on the way.
+awk -v t="$tracks" -v rms="$tail_rms" 'BEGIN { exit !(rms > 0.01 && t > 3) }' \
+  || { echo "player: advances were lost"; status=1; }
 exit $status
