@@ -22,8 +22,13 @@ bool Form::isMainForm() const
 void Form::setColor(TColor color)
 {
     m_color = color;
+    applyColor();
+}
+
+void Form::applyColor()
+{
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, toQColor(m_color));
     setPalette(p);
 }
 

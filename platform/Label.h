@@ -36,12 +36,22 @@ protected:
 private:
     int textFlags() const;
     void fit();
+    QSize measure() const;
+    void forgetSizes();
 
     QString m_caption;
     bool m_transparent = false;
     bool m_autoSize = true;
     bool m_wordWrap = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    // The sizes of the last two captions: a line that alternates between two texts (the
+    // picture window's digits and suggestion) changes without laying its text out again.
+    struct Fitted {
+        QString caption;
+        QSize size;
+    };
+    Fitted m_fitted[2];
+    int m_nextFitted = 0;
 };
 
 } // namespace platform

@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 using namespace platform;
@@ -16,6 +18,10 @@ TForm5 *Form5 = nullptr;
 TForm5::TForm5(QWidget *owner) : Form(owner)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The overlay paints its colour itself (applyColor): a colour change of the flicker is
+    // then one fill of the window, with no palette to copy and resolve.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TForm5::createControls()
@@ -45,6 +51,14 @@ void TForm5::placeForShow()
     // but never a geometry.
     if (QScreen *s = screen())
         setGeometry(s->geometry());
+}
+
+void TForm5::applyColor() { update(); }
+
+void TForm5::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), toQColor(Color()));
 }
 
 void TForm5::mouseReleaseEvent(QMouseEvent *event)

@@ -19,6 +19,8 @@ public:
 
 protected:
     void placeForShow() override;
+    void applyColor() override;
+    void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 
