@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/Application.h"
+#include "platform/FontWarmUp.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,12 +32,14 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
     QApplication::setDesktopFileName(QStringLiteral("mirvane"));
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 
     platform::Application app(platform::Services::real());
+    fonts.wait();
     createProgramWindows(app);
     return app.run();
 }

@@ -71,6 +71,11 @@ void Label::fit()
 {
     if (!m_autoSize)
         return;
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        m_fitPending = true;
+        return;
+    }
+    m_fitPending = false;
     if (m_wordWrap) { // the height depends on the width, which may change: not remembered
         resize(measure());
         return;
@@ -100,6 +105,14 @@ void Label::forgetSizes()
 {
     for (Fitted &f : m_fitted)
         f = Fitted();
+}
+
+bool Label::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish && m_fitPending)
+        fit();
+    return handled;
 }
 
 void Label::changeEvent(QEvent *event)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
-            libgtest-dev fonts-liberation2)
+            libgtest-dev fonts-liberation2 libfontconfig-dev libxcb-damage0-dev)
 test_pkgs=(xvfb xauth xdotool imagemagick openbox wmctrl x11-utils sox libsox-fmt-mp3 lame
            xcompmgr mpg123 clang libclang-rt-14-dev)
 

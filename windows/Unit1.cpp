@@ -35,6 +35,8 @@ void TForm1::createControls()
     Image1->setMode(Image::Mode::Stretch);
     Image1->setPicture(builtInPicture(QStringLiteral(":/title.jpg")));
     Image1->setGeometry(rect());
+    // Shown as soon as the windows exist: its picture decodes meanwhile, on another core.
+    Image1->prepareFirstDrawing();
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     buildLabels<TForm1>(this, this, {
