@@ -7,7 +7,11 @@ build=$(readlink -f "${1:-build}")
 seconds="${2:-30}"
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../tests/e2e/xsession.sh"
-trap 'stop_x_session' EXIT
+# The benchmarks keep their settings file (trance.ini) and look for mode pictures in the
+# working directory: a fresh one, not the caller's.
+work=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$work"' EXIT
+cd "$work"
 
 XVFB_SCREEN=1280x1024x24 start_x_session
 "$build/bench/flicker_bench" "$seconds" 10
