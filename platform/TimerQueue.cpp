@@ -30,7 +30,7 @@ TimerQueue::TimerQueue()
 
 void TimerQueue::schedule(Entry &e, qint64 from, qint64 realNow) const
 {
-    if (m_handOver == HandOver::FromRealTime || realNow - from > std::min<qint64>(e.interval, kMaxBacklogMs))
+    if (m_handOver == HandOver::FromRealTime || realNow - from > e.interval)
         from = realNow;
     e.due = from + e.interval;
     e.fireAt = std::max(e.due, realNow + e.interval - kMaxCatchUpMs);

@@ -13,10 +13,9 @@
 //  - a period is never cut by more than kMaxCatchUpMs below its interval, measured from the
 //    real time it was started; a lateness beyond that is made up over the following periods,
 //    so two ticks of a cycle are never closer than the interval minus kMaxCatchUpMs;
-//  - a schedule that has fallen behind by more than kMaxBacklogMs, or by more than one whole
-//    interval, is not made up at all: the machine stalled (a first paint that decodes a big
-//    picture, a modal box that held the handler, a busy machine) and the period starts from
-//    the real time.
+//  - a schedule that has fallen behind by more than one whole interval is not made up at
+//    all: the machine stalled (a modal box held the handler, the process was not scheduled)
+//    and the period starts from the real time.
 
 #include "platform/Clock.h"
 
@@ -36,7 +35,6 @@ enum class HandOver {
 class TimerQueue {
 public:
     static constexpr qint64 kMaxCatchUpMs = 4;
-    static constexpr qint64 kMaxBacklogMs = 20;
 
     TimerQueue();
 

@@ -162,45 +162,44 @@ TEST(LogicalNow, HandOverKeepsTheRateWhenTicksRunLate)
     }
 }
 
-// A tick that comes later than a few milliseconds, but not so late that the machine must
-// have stalled, is made up over the following phases, never more than
-// TimerQueue::kMaxCatchUpMs a phase, so no phase is cut short to a flash; the cycle then
-// runs on its old schedule again.
+// A tick that comes later than a few milliseconds but within one interval is made up over
+// the following phases, never more than TimerQueue::kMaxCatchUpMs a phase, so no phase is cut
+// short to a flash; the cycle then runs on its old schedule again.
 TEST(LogicalNow, LatenessIsMadeUpAFewMillisecondsAPhase)
 {
     VirtualClock clock;
     HandOverPair pair(clock, 60);
     pair.work = [&](int tick) {
         if (tick == 2)
-            clock.spend(14); // the handler of the tick due at 120 hands over at 134
+            clock.spend(50); // the handler of the tick due at 120 hands over at 170
     };
     pair.a.setEnabled(true);
-    clock.advance(600);
+    clock.advance(60 * 60);
     const qint64 shortest = 60 - platform::TimerQueue::kMaxCatchUpMs;
-    EXPECT_EQ(pair.ticks, (std::vector<qint64>{60, 120, 134 + shortest, 190 + shortest, 246 + shortest, 360, 420, 480,
-                                               540, 600}));
+    for (size_t i = 1; i < pair.ticks.size(); ++i)
+        EXPECT_GE(pair.ticks[i] - pair.ticks[i - 1], shortest) << "phase " << i;
+    EXPECT_EQ(pair.ticks[2], 170 + shortest);
+    // 46 ms behind after the slow phase, 4 ms made up per phase: on time from the 15th tick.
+    ASSERT_GE(pair.ticks.size(), 40u);
+    EXPECT_EQ(pair.ticks[13], 14 * 60 + 2);
+    for (size_t i = 14; i < pair.ticks.size(); ++i)
+        EXPECT_EQ(pair.ticks[i], qint64(i + 1) * 60) << "tick " << i;
 }
 
-// A schedule further behind than TimerQueue::kMaxBacklogMs, or than one interval, starts
-// over from the real time: a hand-over gives the next phase its whole length, and a periodic
-// timer ticks once for all the periods it missed, never in a burst.
+// After a stall longer than one interval a timer starts over from the real time: a hand-over
+// gives the next phase its whole length, and a periodic timer ticks once for all the periods
+// it missed, never in a burst.
 TEST(LogicalNow, AfterAStallThePeriodStartsFromTheRealTime)
 {
-    struct Case {
-        qint64 spent; // by the handler of the tick due at 120
-        std::vector<qint64> ticks;
+    VirtualClock clock;
+    HandOverPair pair(clock, 60);
+    pair.work = [&](int tick) {
+        if (tick == 2)
+            clock.spend(100); // the tick due at 120 hands over at 220
     };
-    for (const Case &c : {Case{30, {60, 120, 210, 270, 330, 390}}, Case{100, {60, 120, 280, 340, 400}}}) {
-        VirtualClock clock;
-        HandOverPair pair(clock, 60);
-        pair.work = [&](int tick) {
-            if (tick == 2)
-                clock.spend(c.spent);
-        };
-        pair.a.setEnabled(true);
-        clock.advance(400);
-        EXPECT_EQ(pair.ticks, c.ticks) << "spent " << c.spent;
-    }
+    pair.a.setEnabled(true);
+    clock.advance(400);
+    EXPECT_EQ(pair.ticks, (std::vector<qint64>{60, 120, 280, 340, 400}));
 
     TickLog log;
     Timer periodic(log.clock, log.record());
