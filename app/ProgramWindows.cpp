@@ -1,24 +1,24 @@
 #include "app/ProgramWindows.h"
 
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
-#include "windows/Unit1.h"
-#include "windows/Unit11.h"
-#include "windows/Unit4.h"
-#include "windows/Unit6.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
+#include "windows/LicenceWindow.h"
+#include "windows/TitleWindow.h"
 
 const char *const kApplicationTitle = "Mirvane \"Solenne\"";
 
-void createProgramWindows(platform::Application &app)
+void createProgramWindows(platform::Application &app, ProgramWindows &windows)
 {
     app.setTitle(QString::fromUtf8(kApplicationTitle));
-    app.createForm(Form1);
-    app.createForm(AboutBox);
-    app.createForm(Form2);
-    app.createForm(Form5);
-    app.createForm(Form6);
-    app.createForm(Form7);
-    app.createForm(Form11);
+    app.createWindow(windows.title, windows);
+    app.createWindow(windows.about, windows);
+    app.createWindow(windows.picture, windows);
+    app.createWindow(windows.overlay, windows);
+    app.createWindow(windows.help, windows);
+    app.createWindow(windows.menu, windows);
+    app.createWindow(windows.licence, windows);
 }

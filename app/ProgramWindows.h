@@ -1,12 +1,36 @@
 #pragma once
+// The program's windows, as each of them reaches the others. The application object owns
+// the windows themselves; this set only names them. It is filled in creation order, each
+// pointer before its window's controls and creation handler run, so a window's own handlers
+// can already reach it.
 
 namespace platform {
 class Application;
 }
 
+class TitleWindow;
+class AboutBox;
+class PictureWindow;
+class FlickerOverlay;
+class HelpWindow;
+class MenuWindow;
+class LicenceWindow;
+
+struct ProgramWindows {
+    TitleWindow *title = nullptr;
+    AboutBox *about = nullptr;
+    PictureWindow *picture = nullptr;
+    FlickerOverlay *overlay = nullptr;
+    HelpWindow *help = nullptr;
+    MenuWindow *menu = nullptr;
+    LicenceWindow *licence = nullptr;
+};
+
 // Names the application and creates every window of the program once, hidden, in its fixed
-// order; the title window, created first, is the main window.
-void createProgramWindows(platform::Application &app);
+// order; the title window, created first, is the main window. The windows keep a reference
+// to `windows` for their whole life: it must outlive the application object's windows, so
+// declare it before the application object.
+void createProgramWindows(platform::Application &app, ProgramWindows &windows);
 
 // The application title: the task-bar name and the caption of the program's message boxes.
 extern const char *const kApplicationTitle;

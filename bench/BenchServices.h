@@ -2,12 +2,12 @@
 // Services for a benchmark run of the real windows: the real clock (or one wrapped around
 // it), real sound and media device, and error boxes that print instead of waiting for a click.
 
-#include "platform/Clock.h"
-#include "platform/ErrorBox.h"
-#include "platform/QtClock.h"
-#include "platform/SdlMediaDevice.h"
-#include "platform/SdlSoundPlayer.h"
-#include "platform/Services.h"
+#include "platform/app/Dialogs.h"
+#include "platform/app/Services.h"
+#include "platform/core/Clock.h"
+#include "platform/core/QtClock.h"
+#include "platform/media/SdlMediaDevice.h"
+#include "platform/media/SdlSoundPlayer.h"
 
 #include <cstdio>
 #include <memory>

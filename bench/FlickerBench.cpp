@@ -18,10 +18,10 @@
 #include "bench/BenchServices.h"
 #include "bench/CallCounters.h"
 #include "bench/RestartedTimerClock.h"
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -304,34 +304,35 @@ int main(int argc, char **argv)
     bench::countThisThread();
     auto clock = std::make_unique<RecordingClock>();
     RecordingClock *recording = clock.get();
+    ProgramWindows windows; // declared first: it must outlive the windows
     Application app(bench::benchServices(std::move(clock)));
-    createProgramWindows(app);
-    Form7->Edit1->setText(kSuggestion);
+    createProgramWindows(app, windows);
+    windows.menu->suggestionEdit->setText(kSuggestion);
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    PaintWatch paints(Form5);
+    PaintWatch paints(windows.overlay);
 
     Run *run = nullptr;
     bool measureCosts = false; // only on the program's rule: the reference is for timing
     std::vector<bench::CallCounts> colourTickCalls, textTickCalls;
-    TColor colourBefore = 0;
+    Colour colourBefore = 0;
     QString textBefore;
-    auto colourName = [] { return Form5->Color() == clRed ? kRed : kGreen; };
+    auto colourName = [&] { return windows.overlay->colour() == colours::red ? kRed : kGreen; };
     recording->beforeTick = [&] {
-        colourBefore = Form5->Color();
-        textBefore = Form2->Label1->Caption();
+        colourBefore = windows.overlay->colour();
+        textBefore = windows.picture->suggestionLine->caption();
     };
     recording->afterTick = [&](const Tick &tick) {
         if (!run)
             return;
-        if (Form5->Color() != colourBefore) {
+        if (windows.overlay->colour() != colourBefore) {
             run->colours.push_back({tick.atMs, colourName()});
             if (measureCosts) {
                 colourTickCalls.push_back(tick.calls);
                 paints.colourChanged(tick.atMs);
             }
         }
-        if (Form2->Label1->Caption() != textBefore) {
-            run->texts.push_back({tick.atMs, Form2->Label1->Caption()});
+        if (windows.picture->suggestionLine->caption() != textBefore) {
+            run->texts.push_back({tick.atMs, windows.picture->suggestionLine->caption()});
             if (measureCosts)
                 textTickCalls.push_back(tick.calls);
         }
@@ -341,9 +342,9 @@ int main(int argc, char **argv)
         PanelButton *button;
         const char *name;
         int half;
-    } modes[] = {{Form7->Panel1, "Trance relaxation", 225},
-                 {Form7->Panel2, "Energy and cheerfulness", 60},
-                 {Form7->Panel3, "Meditation and creativ", 125}};
+    } modes[] = {{windows.menu->tranceButton, "Trance relaxation", 225},
+                 {windows.menu->energyButton, "Energy and cheerfulness", 60},
+                 {windows.menu->meditationButton, "Meditation and creativ", 125}};
     const Timing timings[] = {Timing::Program, Timing::OldRule, Timing::OldTimers};
     Runs runs[3];
     int colourChanges = 0, textChanges = 0;
@@ -353,7 +354,8 @@ int main(int argc, char **argv)
         for (int t = 0; t < 3; ++t) {
             Run &r = runs[m][t];
             const bool isProgram = timings[t] == Timing::Program;
-            for (Timer *timer : {Form7->Timer1.get(), Form7->Timer2.get(), Form7->Timer3.get(), Form7->Timer4.get()})
+            for (Timer *timer : {windows.menu->redPhaseTimer.get(), windows.menu->greenPhaseTimer.get(),
+                                  windows.menu->suggestionTimer.get(), windows.menu->digitRowTimer.get()})
                 timer->setEnabled(false);
             recording->setTiming(timings[t]);
             recording->t0 = paints.t0 = Steady::now();
@@ -361,11 +363,11 @@ int main(int argc, char **argv)
             measureCosts = paints.counting = isProgram;
             emit modes[m].button->clicked();
             r.colours.push_back({0, colourName()});
-            r.texts.push_back({0, Form2->Label1->Caption()});
+            r.texts.push_back({0, windows.picture->suggestionLine->caption()});
             runFor(seconds * 1000);
             run = nullptr;
             measureCosts = paints.counting = false;
-            LeaveStimulation();
+            leaveStimulation(windows);
             if (isProgram) {
                 colourChanges += int(r.colours.size()) - 1;
                 textChanges += int(r.texts.size()) - 1;
@@ -395,7 +397,7 @@ int main(int argc, char **argv)
             int nominal;
         } phases[] = {{"red", &Run::colours, kRed, modes[m].half},
                       {"green", &Run::colours, kGreen, modes[m].half},
-                      {"digits", &Run::texts, MaskDigits, 400},
+                      {"digits", &Run::texts, kDigitRow, 400},
                       {"suggestion", &Run::texts, kSuggestion, 50}};
         for (const auto &p : phases) {
             std::vector<double> errors[3];
@@ -433,7 +435,7 @@ int main(int argc, char **argv)
                 mean(paints.toPainted), p99(paints.toPainted), mean(paints.toFlushed), p99(paints.toFlushed),
                 paints.toFlushed.size());
 
-    emit Form7->Panel2->clicked();
+    emit windows.menu->energyButton->clicked();
     runFor(500);
     const double cpu0 = cpuSeconds();
     const Steady::time_point w0 = Steady::now();
@@ -442,6 +444,6 @@ int main(int argc, char **argv)
     std::printf("\nCPU of the whole process while \"Energy and cheerfulness\" (60 ms) runs at %dx%d: %.2f%% of one "
                 "core (%.2f s over %.1f s; goal under 5%%)\n",
                 screen.width(), screen.height(), 100 * cpu / wall, cpu, wall);
-    LeaveStimulation();
+    leaveStimulation(windows);
     return 0;
 }

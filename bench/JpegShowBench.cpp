@@ -9,12 +9,12 @@
 
 #include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "platform/JpegPicture.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
-#include "tests/platform/JpegFixtures.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "platform/media/JpegPicture.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
+#include "tests/platform/media/JpegFixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,8 +112,10 @@ int main(int argc, char **argv)
         f.write(photo);
     }
 
+    ProgramWindows windows; // declared first: it must outlive the windows
+
     Application app(bench::benchServices(nullptr));
-    createProgramWindows(app);
+    createProgramWindows(app, windows);
     const QSize screen = QGuiApplication::primaryScreen()->size();
 
     const Timing full = timeMs(repeats, [&] { decodeFull(photo); });
@@ -134,13 +136,13 @@ int main(int argc, char **argv)
     std::vector<double> handler;
     const Timing show = timeMs(repeats, [&] {
         const auto t0 = Steady::now();
-        emit Form7->Panel1->clicked();
+        emit windows.menu->tranceButton->clicked();
         handler.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
-        auto *shown = dynamic_cast<JpegPicture *>(Form2->Image1->picture());
+        auto *shown = dynamic_cast<JpegPicture *>(windows.picture->picture->picture());
         while (shown && shown->decoded().isNull())
             QCoreApplication::processEvents();
     });
-    LeaveStimulation();
+    leaveStimulation(windows);
 
     std::printf("4000x3000 JPEG (%.1f MB) on a %dx%d screen, %d runs     median      best\n", photo.size() / 1e6,
                 screen.width(), screen.height(), repeats);

@@ -4,9 +4,9 @@
 
 #include "BenchServices.h"
 #include "app/ProgramWindows.h"
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "platform/FileSearch.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "platform/core/FileSearch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,8 +76,10 @@ int main(int argc, char **argv)
     const QByteArray emptyDesktop = QFile::encodeName(temp.path()) + "/desktop";
     QDir().mkpath(QFile::decodeName(emptyDesktop));
 
+    ProgramWindows windows; // declared first: it must outlive the windows
+
     platform::Application app(bench::benchServices(nullptr, emptyDesktop));
-    createProgramWindows(app);
+    createProgramWindows(app, windows);
 
     std::vector<double> fill, search, find;
     int listed = 0;
@@ -87,9 +89,9 @@ int main(int argc, char **argv)
         const auto names = platform::findFiles(dir + "/*.mp3");
         search.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
-        Form7->PlayList(dir + "/");
+        windows.menu->listTracks(dir + "/");
         fill.push_back(t.nsecsElapsed() / 1e6);
-        listed = Form7->ListBox1->count();
+        listed = windows.menu->playList->count();
         find.push_back(runFind(dir));
     }
     std::printf("play list fill, folder of 20000 entries (%d MP3 listed), median of %d runs:\n", listed, kRuns);

@@ -3,7 +3,7 @@
 // file to its dummy output. In percent of one core over the track's duration.
 //   bench_playback_cpu FILE.mp3
 
-#include "platform/SdlMediaDevice.h"
+#include "platform/media/SdlMediaDevice.h"
 
 #include <QByteArray>
 #include <chrono>

@@ -3,7 +3,7 @@
 // periods from absolute deadlines. Every timer start is a new precise QTimer whose interval
 // runs from the moment of the call, so each handler's lateness is added to the next phase.
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

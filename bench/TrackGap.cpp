@@ -6,8 +6,8 @@
 
 #include "BenchServices.h"
 #include "app/ProgramWindows.h"
-#include "menu/Unit7.h"
-#include "platform/Application.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,21 +27,22 @@ int main(int argc, char **argv)
     qunsetenv("SDL_DISKAUDIODELAY"); // real time
     Q_INIT_RESOURCE(resources);
     QApplication qt(argc, argv);
+    ProgramWindows windows; // declared first: it must outlive the windows
     platform::Application app(bench::benchServices(nullptr, argv[1]));
-    createProgramWindows(app);
+    createProgramWindows(app, windows);
 
-    const int tracks = Form7->ListBox1->count();
-    Form7->ListBox1->setItemIndex(0);
-    Form7->ListBox1Click();
+    const int tracks = windows.menu->playList->count();
+    windows.menu->playList->setItemIndex(0);
+    windows.menu->onTrackClicked();
     // Ends once the last track has ended and the player stopped.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (Form7->ListBox1->itemIndex() == tracks - 1 && !Form7->Timer6->enabled())
+        if (windows.menu->playList->itemIndex() == tracks - 1 && !windows.menu->playerTimer->enabled())
             QApplication::quit();
     });
     poll.start(50);
     QApplication::exec();
-    app.destroyForms();
+    app.destroyWindows();
 
     QFile file(QString::fromLocal8Bit(argv[2]));
     if (!file.open(QIODevice::ReadOnly))

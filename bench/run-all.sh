@@ -3,9 +3,9 @@
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 build="${1:-build}"
-for script in startup stimulation player; do
+for script in startup stimulation player kill-storm; do
   echo "== $script"
   "$here/$script.sh" "$build"
 done
-echo "== fuzz-profile (60 s)"
-"$here/fuzz-profile.sh" 60
+echo "== fuzz-settings (60 s)"
+"$here/fuzz-settings.sh" 60

@@ -1,8 +1,8 @@
 #include "windows/InfoWindow.h"
 
-#include "menu/Unit7.h"
-#include "platform/Application.h"
-#include "platform/Fonts.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "platform/widgets/Fonts.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -19,18 +19,18 @@ PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int to
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(left, top, 97, 25);
     button->setCaption(QStringLiteral("Close"));
-    button->setColor(clSkyBlue);
+    button->setColour(colours::skyBlue);
     button->setBorder(PanelButton::Border::Single);
     button->setBevelWidth(5);
     applyFont(button, {"MS Sans Serif", 11});
     return button;
 }
 
-MenuColors menuColors() { return {Form7->Color(), Form7->Panel1->Color()}; }
+MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }
 
 BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
 
-void BevelPanel::setColor(TColor color)
+void BevelPanel::setColour(Colour color)
 {
     m_color = color;
     QPalette p = palette();
@@ -57,10 +57,10 @@ void BevelPanel::paintEvent(QPaintEvent *)
     bevel(outer.adjusted(1, 1, -1, -1), light, dark); // raised inside
 }
 
-QWidget *makeScrollingClient(Form *window, QSize extent)
+QWidget *makeScrollingClient(AppWindow *window, QSize extent)
 {
     auto *area = new QScrollArea(window);
-    area->setObjectName(QStringLiteral("scrollArea"));
+    area->setObjectName(QStringLiteral("area"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(false);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -85,9 +85,9 @@ namespace {
 // the time anything else opens; none before that (and on platforms without frames).
 QMargins frameMargins()
 {
-    if (!Application::exists() || !Application::instance().mainForm())
+    if (!Application::exists() || !Application::instance().mainWindow())
         return {};
-    const QWidget *main = Application::instance().mainForm();
+    const QWidget *main = Application::instance().mainWindow();
     if (!main->isVisible())
         return {};
     const QRect frame = main->frameGeometry();
@@ -99,8 +99,8 @@ QMargins frameMargins()
 QScreen *workScreen()
 {
     QScreen *screen = nullptr;
-    if (Application::exists() && Application::instance().mainForm())
-        screen = Application::instance().mainForm()->screen();
+    if (Application::exists() && Application::instance().mainWindow())
+        screen = Application::instance().mainWindow()->screen();
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 

@@ -3,9 +3,10 @@
 // colours they take on when shown, a client area that scrolls when the window is made
 // smaller than its controls, and a first placement that stays on the screen.
 
-#include "platform/Colors.h"
-#include "platform/Form.h"
-#include "platform/PanelButton.h"
+#include "app/ProgramWindows.h"
+#include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Colours.h"
+#include "platform/widgets/PanelButton.h"
 
 #include <QPoint>
 #include <QSize>
@@ -17,11 +18,11 @@ platform::PanelButton *makeCloseButton(QWidget *parent, const char *name, int le
 
 // The colours an information window takes on each time it is shown: the menu window's own
 // and that of its first mode button.
-struct MenuColors {
-    platform::TColor window;
-    platform::TColor firstButton;
+struct MenuColours {
+    platform::Colour window;
+    platform::Colour firstButton;
 };
-MenuColors menuColors();
+MenuColours menuColours(const ProgramWindows &windows);
 
 // A panel with a lowered outer and a raised inner bevel, painted in its own colour; the
 // labels on it show that colour.
@@ -29,19 +30,19 @@ class BevelPanel : public QWidget {
     Q_OBJECT
 public:
     explicit BevelPanel(QWidget *parent);
-    platform::TColor Color() const { return m_color; }
-    void setColor(platform::TColor color);
+    platform::Colour colour() const { return m_color; }
+    void setColour(platform::Colour color);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    platform::TColor m_color = platform::clBtnFace;
+    platform::Colour m_color = platform::colours::buttonFace;
 };
 
 // Fills window with a scroll area whose scroll bars appear only when the window is smaller
 // than `extent`; returns the widget the controls go on. It shows the window's colour.
-QWidget *makeScrollingClient(platform::Form *window, QSize extent);
+QWidget *makeScrollingClient(platform::AppWindow *window, QSize extent);
 
 // Moves and sizes window for its first showing: the designed outer top-left corner and client
 // size, moved and shrunk as far as needed to keep the whole window, frame included, inside

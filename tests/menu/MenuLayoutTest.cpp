@@ -1,6 +1,6 @@
-#include "menu/Unit7.h"
+#include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
-#include "windows/Unit11.h"
+#include "windows/LicenceWindow.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@ protected:
     // Every control a user can click or type into.
     std::vector<QWidget *> clickable() const
     {
-        return {Form7->Panel1, Form7->Panel2, Form7->Panel3, Form7->Panel4, Form7->Panel5, Form7->Panel9,
-                Form7->Panel10, Form7->Panel11, Form7->ShellTreeView1, Form7->ListBox1, Form7->SpeedButton1,
-                Form7->CheckBox1, Form7->Edit1};
+        return {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->playSoundButton, windows.menu->stopSoundButton, windows.menu->licenceButton,
+                windows.menu->windowColourButton, windows.menu->buttonColourButton, windows.menu->folderTree, windows.menu->playList, windows.menu->playStopButton,
+                windows.menu->replayAll, windows.menu->suggestionEdit};
     }
 };
 
@@ -32,42 +32,42 @@ TEST_F(MenuLayout, NoTwoClickableControlsOverlap)
                 << controls[i]->objectName().toStdString() << " overlaps " << controls[j]->objectName().toStdString();
 }
 
-// The designed places of the controls, by designer name.
+// The designed places of the controls, by control name.
 TEST_F(MenuLayout, ControlsSitWhereDesigned)
 {
     const struct {
         const char *name;
         QRect place;
     } rows[] = {
-        {"Panel1", {296, 40, 193, 41}},   {"Panel2", {296, 88, 193, 41}},   {"Panel3", {296, 136, 193, 41}},
-        {"Panel4", {240, 88, 49, 41}},    {"Panel5", {496, 88, 49, 41}},    {"Panel9", {296, 472, 81, 33}},
-        {"Panel10", {384, 472, 81, 33}},  {"Panel11", {480, 472, 81, 33}},  {"Image3", {48, 40, 177, 201}},
-        {"Image2", {552, 32, 225, 193}},  {"ShellTreeView1", {24, 248, 345, 113}},
-        {"ListBox1", {416, 248, 361, 113}}, {"SpeedButton1", {208, 376, 89, 33}},
-        {"Label8", {416, 384, 369, 19}},  {"CheckBox1", {512, 408, 113, 17}}, {"Edit1", {17, 434, 761, 21}},
+        {"tranceButton", {296, 40, 193, 41}},   {"energyButton", {296, 88, 193, 41}},   {"meditationButton", {296, 136, 193, 41}},
+        {"playSoundButton", {240, 88, 49, 41}},    {"stopSoundButton", {496, 88, 49, 41}},    {"licenceButton", {296, 472, 81, 33}},
+        {"windowColourButton", {384, 472, 81, 33}},  {"buttonColourButton", {480, 472, 81, 33}},  {"portrait", {48, 40, 177, 201}},
+        {"bullPicture", {552, 32, 225, 193}},  {"folderTree", {24, 248, 345, 113}},
+        {"playList", {416, 248, 361, 113}}, {"playStopButton", {208, 376, 89, 33}},
+        {"trackName", {416, 384, 369, 19}},  {"replayAll", {512, 408, 113, 17}}, {"suggestionEdit", {17, 434, 761, 21}},
     };
     for (const auto &row : rows) {
-        auto *w = Form7->findChild<QWidget *>(QString::fromLatin1(row.name));
+        auto *w = windows.menu->findChild<QWidget *>(QString::fromLatin1(row.name));
         ASSERT_NE(w, nullptr) << row.name;
         EXPECT_EQ(w->geometry(), row.place) << row.name;
     }
-    EXPECT_EQ(Form7->Caption(), QStringLiteral("Menu"));
-    EXPECT_EQ(Form7->size(), QSize(788, 541));
-    EXPECT_EQ(Form7->Color(), platform::clMenuHighlight);
-    EXPECT_EQ(Form7->SpeedButton1->Caption(), QStringLiteral("Play"));
-    EXPECT_EQ(Form7->Label9->Caption(), QStringLiteral("00:00"));
-    EXPECT_FALSE(Form7->CheckBox1->isChecked());
+    EXPECT_EQ(windows.menu->caption(), QStringLiteral("Menu"));
+    EXPECT_EQ(windows.menu->size(), QSize(788, 541));
+    EXPECT_EQ(windows.menu->colour(), platform::colours::menuHighlight);
+    EXPECT_EQ(windows.menu->playStopButton->caption(), QStringLiteral("Play"));
+    EXPECT_EQ(windows.menu->elapsedTime->caption(), QStringLiteral("00:00"));
+    EXPECT_FALSE(windows.menu->replayAll->isChecked());
 }
 
 // Focus moves through the text box, the list, the tree and the check box; buttons never
 // take it, and the text box has it when the window is first shown.
 TEST_F(MenuLayout, KeyboardFocusOrder)
 {
-    Form7->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+    windows.menu->present();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.menu));
     QTest::qWait(1); // the first focus is given once the window is up
-    EXPECT_EQ(QApplication::focusWidget(), Form7->Edit1);
-    QWidget *expected[] = {Form7->ListBox1, Form7->ShellTreeView1, Form7->CheckBox1, Form7->Edit1};
+    EXPECT_EQ(QApplication::focusWidget(), windows.menu->suggestionEdit);
+    QWidget *expected[] = {windows.menu->playList, windows.menu->folderTree, windows.menu->replayAll, windows.menu->suggestionEdit};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -77,12 +77,12 @@ TEST_F(MenuLayout, KeyboardFocusOrder)
 // "Licence" shows the Licence window; hiding and showing the menu keeps what it holds.
 TEST_F(MenuLayout, LicenceButtonAndReshow)
 {
-    Form7->Show();
-    QTest::mouseClick(Form7->Panel9, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_TRUE(Form11->isVisible());
-    Form7->Edit1->setText(QStringLiteral("calm"));
-    Form7->Close();
-    EXPECT_FALSE(Form7->isVisible());
-    Form7->Show();
-    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("calm"));
+    windows.menu->present();
+    QTest::mouseClick(windows.menu->licenceButton, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(windows.licence->isVisible());
+    windows.menu->suggestionEdit->setText(QStringLiteral("calm"));
+    windows.menu->dismiss();
+    EXPECT_FALSE(windows.menu->isVisible());
+    windows.menu->present();
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));
 }

@@ -1,8 +1,8 @@
 // The menu window's folder music player on the virtual clock with a test media device: the
 // play list, the Play/Stop button, the elapsed time, the advance and every failure.
 
-#include "menu/Unit7.h"
 #include "app/ProgramWindows.h"
+#include "menu/MenuWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 
@@ -38,9 +38,9 @@ protected:
     void start(const QByteArrayList &desktopFiles)
     {
         makeFiles(desktop, desktopFiles);
-        createProgramWindows(app());
-        Form7->Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form7));
+        createProgramWindows(app(), windows);
+        windows.menu->present();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.menu));
     }
 
     testing_support::FakeMediaDevice &media() { return *services.media; }
@@ -50,21 +50,21 @@ protected:
     // What a user does.
     void clickEntry(int row)
     {
-        platform::ListBox *list = Form7->ListBox1;
+        platform::ListBox *list = windows.menu->playList;
         list->scrollTo(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     }
-    void clickButton() { QTest::mouseClick(Form7->SpeedButton1, Qt::LeftButton, {}, QPoint(10, 10)); }
+    void clickButton() { QTest::mouseClick(windows.menu->playStopButton, Qt::LeftButton, {}, QPoint(10, 10)); }
     void selectFolder(const QByteArray &name)
     {
-        platform::FolderTree *tree = Form7->ShellTreeView1;
+        platform::FolderTree *tree = windows.menu->folderTree;
         ASSERT_TRUE(QTest::qWaitFor([tree] { return !tree->folders()->reading(); }, 10000));
         const QModelIndex index = tree->folders()->child(tree->folders()->rootIndex(), name);
         ASSERT_TRUE(index.isValid()) << name.constData();
         tree->setCurrentIndex(index);
     }
-    QString caption() const { return Form7->SpeedButton1->Caption(); }
-    QString elapsed() const { return Form7->Label9->Caption(); }
+    QString caption() const { return windows.menu->playStopButton->caption(); }
+    QString elapsed() const { return windows.menu->elapsedTime->caption(); }
 
     QByteArray desktop;
 
@@ -75,20 +75,20 @@ private:
 } // namespace
 
 // While the menu window is created, the tree selects the desktop and the list holds its MP3
-// files, sorted ignoring case, the first selected and named in Label8. Nothing plays.
+// files, sorted ignoring case, the first selected and named in the track name. Nothing plays.
 TEST_F(Player, StartListsTheDesktop)
 {
     start({"b.mp3", "A.MP3", "notes.txt"});
-    ASSERT_EQ(Form7->ListBox1->count(), 2);
-    EXPECT_EQ(Form7->ListBox1->itemText(0), QStringLiteral("A.MP3"));
-    EXPECT_EQ(Form7->ListBox1->itemText(1), QStringLiteral("b.mp3"));
-    EXPECT_EQ(Form7->ListBox1->itemIndex(), 0);
-    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("A.MP3"));
-    EXPECT_EQ(CurrentFolder, desktop + "/");
+    ASSERT_EQ(windows.menu->playList->count(), 2);
+    EXPECT_EQ(windows.menu->playList->itemText(0), QStringLiteral("A.MP3"));
+    EXPECT_EQ(windows.menu->playList->itemText(1), QStringLiteral("b.mp3"));
+    EXPECT_EQ(windows.menu->playList->itemIndex(), 0);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("A.MP3"));
+    EXPECT_EQ(windows.menu->currentFolder(), desktop + "/");
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_EQ(elapsed(), QStringLiteral("00:00"));
     EXPECT_TRUE(media().calls.isEmpty());
-    EXPECT_FALSE(Form7->Timer6->enabled());
+    EXPECT_FALSE(windows.menu->playerTimer->enabled());
 }
 
 // With "Replay all" the entries play 1, 2, 3, 1, 2: each only once the device reports its
@@ -96,7 +96,7 @@ TEST_F(Player, StartListsTheDesktop)
 TEST_F(Player, AdvanceWithReplayAll)
 {
     start({"a.mp3", "b&c.mp3", "d\xff.mp3"});
-    Form7->CheckBox1->setChecked(true);
+    windows.menu->replayAll->setChecked(true);
     clickEntry(0);
     EXPECT_EQ(media().opened, QByteArrayList{track("a.mp3")});
     EXPECT_EQ(caption(), QStringLiteral("Stop"));
@@ -109,8 +109,8 @@ TEST_F(Player, AdvanceWithReplayAll)
         media().finishTrack();
         tick();
         EXPECT_EQ(media().calls.mid(before), (QByteArrayList{"stop", "open " + track(next), "play"}));
-        EXPECT_EQ(Form7->ListBox1->itemName(Form7->ListBox1->itemIndex()), next);
-        EXPECT_EQ(Form7->Label8->Caption(), QFile::decodeName(next));
+        EXPECT_EQ(windows.menu->playList->itemName(windows.menu->playList->itemIndex()), next);
+        EXPECT_EQ(windows.menu->trackName->caption(), QFile::decodeName(next));
         EXPECT_TRUE(media().playing());
     }
     EXPECT_TRUE(services.errors->messages.isEmpty());
@@ -146,7 +146,7 @@ TEST_F(Player, StopsAfterTheLastEntry)
 TEST_F(Player, OneEntryRepeats)
 {
     start({"only.mp3"});
-    Form7->CheckBox1->setChecked(true);
+    windows.menu->replayAll->setChecked(true);
     clickEntry(0);
     for (int round = 0; round < 3; ++round) {
         media().finishTrack();
@@ -203,7 +203,7 @@ TEST_F(Player, ElapsedTime)
 }
 
 // A track that cannot be opened, clicked in the list while another plays: the program's
-// message once, the name in Label8, the time kept, the track before closed and the timer
+// message once, the name in the track name, the time kept, the track before closed and the timer
 // stopped, so no tick asks the closed device again. The button's next click turns it to
 // "Play" and reports that no device is open.
 TEST_F(Player, FailedOpenFromTheList)
@@ -215,8 +215,8 @@ TEST_F(Player, FailedOpenFromTheList)
     clickEntry(1);
     EXPECT_EQ(services.messages->messages, QStringList{kFileAccessError});
     EXPECT_EQ(services.messages->titles, QStringList{app().title()});
-    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("b.mp3"));
-    EXPECT_EQ(Form7->ListBox1->itemIndex(), 1);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
+    EXPECT_EQ(windows.menu->playList->itemIndex(), 1);
     EXPECT_FALSE(media().isOpen());
     tick(5);
     EXPECT_EQ(elapsed(), QStringLiteral("0:03"));
@@ -255,8 +255,8 @@ TEST_F(Player, FailedOpenOnTheAdvance)
     media().finishTrack();
     tick();
     EXPECT_EQ(services.messages->messages, QStringList{kFileAccessError});
-    EXPECT_EQ(Form7->ListBox1->itemIndex(), 1);
-    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("b.mp3"));
+    EXPECT_EQ(windows.menu->playList->itemIndex(), 1);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
     tick(5);
     EXPECT_EQ(services.messages->messages.size(), 1);
     EXPECT_EQ(elapsed(), QStringLiteral("0:01"));
@@ -269,8 +269,8 @@ TEST_F(Player, FailedOpenOnTheAdvance)
 TEST_F(Player, EmptyList)
 {
     start({"notes.txt"});
-    EXPECT_EQ(Form7->ListBox1->count(), 0);
-    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("     "));
+    EXPECT_EQ(windows.menu->playList->count(), 0);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("     "));
     clickButton();
     EXPECT_EQ(services.errors->messages, QStringList{"List index out of bounds (-1)"});
     EXPECT_EQ(caption(), QStringLiteral("Play"));
@@ -285,7 +285,7 @@ TEST_F(Player, FolderChangeWhilePlaying)
         const char *folder;
         QByteArrayList files;
         bool replayAll;
-        QString firstShown; // Label8 after the change
+        QString firstShown; // the track name after the change
         QByteArray playsNext; // empty: nothing
         QStringList errors;
     } rows[] = {
@@ -304,14 +304,14 @@ TEST_F(Player, FolderChangeWhilePlaying)
         const QByteArray folder = desktop + '/' + row.folder;
         services.errors->messages.clear();
         media().calls.clear();
-        Form7->CheckBox1->setChecked(row.replayAll);
+        windows.menu->replayAll->setChecked(row.replayAll);
         clickEntry(0);
         selectFolder(row.folder);
-        EXPECT_EQ(CurrentFolder, folder + "/");
+        EXPECT_EQ(windows.menu->currentFolder(), folder + "/");
         EXPECT_EQ(media().calls, (QByteArrayList{"open " + track("a.mp3"), "play"})) << "the track plays on";
-        EXPECT_EQ(Form7->ListBox1->count(), row.files.size());
-        EXPECT_EQ(Form7->ListBox1->itemIndex(), row.files.isEmpty() ? -1 : 0);
-        EXPECT_EQ(Form7->Label8->Caption(), row.firstShown);
+        EXPECT_EQ(windows.menu->playList->count(), row.files.size());
+        EXPECT_EQ(windows.menu->playList->itemIndex(), row.files.isEmpty() ? -1 : 0);
+        EXPECT_EQ(windows.menu->trackName->caption(), row.firstShown);
         media().finishTrack();
         tick();
         if (row.playsNext.isEmpty())
@@ -320,20 +320,20 @@ TEST_F(Player, FolderChangeWhilePlaying)
             EXPECT_EQ(media().calls.mid(2), (QByteArrayList{"stop", "open " + folder + "//" + row.playsNext, "play"}));
         tick(2);
         EXPECT_EQ(services.errors->messages, row.errors);
-        Form7->ShellTreeView1->selectRoot(); // back to the desktop for the next row
+        windows.menu->folderTree->selectRoot(); // back to the desktop for the next row
     }
 }
 
 // A list that runs out of space: "Unable to insert a line", the names so far stay, none is
-// selected and Label8 keeps its text.
+// selected and the track name keeps its text.
 TEST_F(Player, ListOutOfSpace)
 {
     makeFiles(desktop + "/more", {"m1.mp3", "m2.mp3", "m3.mp3"});
     start({"a.mp3"});
-    Form7->ListBox1->setCapacity(2);
+    windows.menu->playList->setCapacity(2);
     selectFolder("more");
     EXPECT_EQ(services.errors->messages, QStringList{"Unable to insert a line."});
-    EXPECT_EQ(Form7->ListBox1->count(), 2);
-    EXPECT_EQ(Form7->ListBox1->itemIndex(), -1);
-    EXPECT_EQ(Form7->Label8->Caption(), QStringLiteral("a.mp3"));
+    EXPECT_EQ(windows.menu->playList->count(), 2);
+    EXPECT_EQ(windows.menu->playList->itemIndex(), -1);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("a.mp3"));
 }

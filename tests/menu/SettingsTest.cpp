@@ -1,5 +1,5 @@
 #include "app/ProgramWindows.h"
-#include "menu/Unit7.h"
+#include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
 
 #include <QDir>
@@ -26,11 +26,11 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(*contents);
         }
-        createProgramWindows(app());
+        createProgramWindows(app(), windows);
     }
     QByteArray end()
     {
-        app().destroyForms();
+        app().destroyWindows();
         QFile f(file());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
@@ -63,13 +63,13 @@ TEST_F(Settings, FirstRun)
 {
     start();
     EXPECT_FALSE(QFile::exists(file()));
-    EXPECT_EQ(Form7->Edit1->text(), QString());
-    EXPECT_EQ(Form7->Color(), clMenuHighlight);
-    for (PanelButton *p : {Form7->Panel1, Form7->Panel2, Form7->Panel3, Form7->Panel9, Form7->Panel10, Form7->Panel11})
-        EXPECT_EQ(p->Color(), clSkyBlue) << p->objectName().toStdString();
-    EXPECT_EQ(Form7->Panel4->Color(), clLime);
-    EXPECT_EQ(Form7->Panel5->Color(), clRed);
-    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
+    EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
+    for (PanelButton *p : {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton})
+        EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
+    EXPECT_EQ(windows.menu->playSoundButton->colour(), colours::lime);
+    EXPECT_EQ(windows.menu->stopSoundButton->colour(), colours::red);
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
     EXPECT_EQ(end(), kFirstRunFile);
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }
@@ -100,11 +100,11 @@ TEST_F(Settings, StartCounter)
         SCOPED_TRACE(c.stored);
         services.errors->messages.clear();
         start("[tool]\n" + QByteArray(c.stored) + "\n");
-        EXPECT_EQ(Form7->Label7->Caption(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(windows.menu->startCount->caption(), QString::fromUtf8(c.shown));
         EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
         // The rest of the program starts normally.
-        EXPECT_EQ(app().forms().size(), 7u);
-        EXPECT_EQ(Form7->Color(), clMenuHighlight);
+        EXPECT_EQ(app().windows().size(), 7u);
+        EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
         const QByteArray saved = end();
         EXPECT_TRUE(saved.contains("\nlabel7=" + QByteArray(c.shown) + "\n")) << saved.constData();
     }
@@ -116,19 +116,19 @@ TEST_F(Settings, ColourValues)
 {
     const struct {
         const char *stored;
-        std::optional<TColor> value;
+        std::optional<Colour> value;
     } cases[] = {
-        {"0x0000FF", clRed},   {"$FF00001D", clMenuHighlight}, {"red", std::nullopt},  {"16711680", clBlue},
-        {"-16777201", clBtnFace}, {"0X00FF00", clLime},        {"", std::nullopt},     {"255 ; red", std::nullopt},
+        {"0x0000FF", colours::red},   {"$FF00001D", colours::menuHighlight}, {"red", std::nullopt},  {"16711680", colours::blue},
+        {"-16777201", colours::buttonFace}, {"0X00FF00", colours::lime},        {"", std::nullopt},     {"255 ; red", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         start("[Form7]\nColor=" + QByteArray(c.stored) + "\n[Form7Panel9.]\nColor=" + QByteArray(c.stored) + "\n");
-        EXPECT_EQ(Form7->Color(), c.value.value_or(clMenuHighlight));
-        EXPECT_EQ(Form7->Panel9->Color(), c.value.value_or(clSkyBlue));
+        EXPECT_EQ(windows.menu->colour(), c.value.value_or(colours::menuHighlight));
+        EXPECT_EQ(windows.menu->licenceButton->colour(), c.value.value_or(colours::skyBlue));
         const QByteArray saved = end();
-        EXPECT_TRUE(saved.startsWith("[Form7]\nColor=" + QByteArray::number(c.value.value_or(clMenuHighlight))
-                                     + "\n[Form7Panel9.]\nColor=" + QByteArray::number(c.value.value_or(clSkyBlue))
+        EXPECT_TRUE(saved.startsWith("[Form7]\nColor=" + QByteArray::number(c.value.value_or(colours::menuHighlight))
+                                     + "\n[Form7Panel9.]\nColor=" + QByteArray::number(c.value.value_or(colours::skyBlue))
                                      + "\n"))
             << saved.constData();
     }
@@ -147,13 +147,13 @@ TEST_F(Settings, RoundTripKeepsForeignLines)
           "\r\n"
           "[Window]\r\n"
           "Left=10\r\n");
-    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("calm"));
-    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("5"));
-    Form7->Edit1->setText(QStringLiteral("deep calm"));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
+    windows.menu->suggestionEdit->setText(QStringLiteral("deep calm"));
     services.colors->confirm(QColor(0x12, 0x34, 0x56));
-    Form7->Panel10Click();
+    windows.menu->chooseWindowColour();
     services.colors->confirm(QColor(Qt::yellow));
-    Form7->Panel11Click();
+    windows.menu->chooseButtonColour();
     EXPECT_EQ(end(), QByteArray("\xEF\xBB\xBF; written by hand\r\n"
                                 "[Tool]\r\n"
                                 "Edit1=deep calm\r\n"
@@ -178,10 +178,10 @@ TEST_F(Settings, RoundTripKeepsForeignLines)
                                 "Color=65535\r\n"));
 
     start();
-    EXPECT_EQ(Form7->Edit1->text(), QStringLiteral("deep calm"));
-    EXPECT_EQ(Form7->Color(), TColor(0x563412));
-    EXPECT_EQ(Form7->Panel11->Color(), TColor(0x00FFFF));
-    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("6"));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("deep calm"));
+    EXPECT_EQ(windows.menu->colour(), Colour(0x563412));
+    EXPECT_EQ(windows.menu->buttonColourButton->colour(), Colour(0x00FFFF));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("6"));
 }
 
 // A suggestion of 3000 characters is saved whole and comes back cut to 2047.
@@ -189,10 +189,10 @@ TEST_F(Settings, LongSuggestionComesBackCut)
 {
     start();
     const QString text = QString(3000, QLatin1Char('s'));
-    Form7->Edit1->setText(text);
+    windows.menu->suggestionEdit->setText(text);
     EXPECT_TRUE(end().contains("\nedit1=" + text.toLatin1() + "\n"));
     start();
-    EXPECT_EQ(Form7->Edit1->text(), text.left(2047));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), text.left(2047));
 }
 
 // A folder that cannot take the file: the message with the path, once, because the keys
@@ -204,9 +204,31 @@ TEST_F(Settings, UnwritableFolder)
     plain.close();
     app().services().programFolder = plain.fileName() + QLatin1Char('/');
     start();
-    EXPECT_EQ(Form7->Label7->Caption(), QStringLiteral("1"));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
     end();
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + plain.fileName() + "/trance.ini."});
+}
+
+// An installed copy's settings folder (the user's config folder) need not exist: nothing is
+// made at start, the first save makes it, private to the user, and the next start reads it.
+// Where a plain file stands in the way, the save reports the path as any failed write does.
+TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
+{
+    const QString base = app().services().programFolder;
+    app().services().programFolder = base + QStringLiteral("config/mirvane/");
+    app().services().makeProgramFolder = true;
+    start();
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("config")));
+    EXPECT_EQ(end(), kFirstRunFile);
+    EXPECT_EQ(QFileInfo(base + QStringLiteral("config/mirvane")).permissions() & 0x0077, 0);
+    start();
+    EXPECT_EQ(end(), QByteArray(kFirstRunFile).replace("label7=1", "label7=2"));
+
+    QFile(base + QStringLiteral("plain")).open(QIODevice::WriteOnly);
+    app().services().programFolder = base + QStringLiteral("plain/mirvane/");
+    start();
+    end();
+    EXPECT_EQ(errors(), QStringList{"Unable to write to " + base + "plain/mirvane/trance.ini."});
 }
 
 // A save that fails part-way (the disk takes no more) leaves the file of the last run whole.
@@ -220,7 +242,7 @@ TEST_F(Settings, FailedSaveLeavesTheFileWhole)
     f.close();
 
     start();
-    Form7->Edit1->setText(QString(500, QLatin1Char('x')));
+    windows.menu->suggestionEdit->setText(QString(500, QLatin1Char('x')));
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -1,10 +1,10 @@
 // The mode's picture and sound: looked up in the working directory, and what a missing or
 // broken picture does to the rest of a start.
 
-#include "menu/Unit7.h"
-#include "platform/JpegPicture.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
+#include "menu/MenuWindow.h"
+#include "platform/media/JpegPicture.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QDir>
@@ -19,9 +19,9 @@ using testing_support::StimulationTest;
 
 namespace {
 
-QRgb centreOfPictureWindow()
+QRgb centreOfPictureWindow(const ProgramWindows &windows)
 {
-    const QImage shot = Form2->grab().toImage();
+    const QImage shot = windows.picture->grab().toImage();
     return shot.pixel(shot.width() / 2, shot.height() / 2);
 }
 
@@ -39,16 +39,16 @@ using ModeMedia = StimulationTest;
 // sound call with its name (the player decides what is heard).
 TEST_F(ModeMedia, StartsWithoutAnyMediaFiles)
 {
-    Graphic *builtIn = Form2->Image1->picture();
+    Picture *builtIn = windows.picture->picture->picture();
     ASSERT_NE(builtIn, nullptr);
     EXPECT_EQ(builtIn->size(), QSize(800, 600));
-    press(Form7->Panel2);
-    EXPECT_EQ(Form2->Image1->picture(), builtIn);
-    EXPECT_EQ(Form2->Image1->mode(), Image::Mode::Stretch);
-    EXPECT_EQ(Form2->Label1->Caption(), MaskDigits);
+    press(windows.menu->energyButton);
+    EXPECT_EQ(windows.picture->picture->picture(), builtIn);
+    EXPECT_EQ(windows.picture->picture->mode(), PictureView::Mode::Stretch);
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
     advance(60);
-    EXPECT_EQ(Form5->Color(), clGreen);
+    EXPECT_EQ(windows.overlay->colour(), colours::green);
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
 
@@ -58,15 +58,15 @@ TEST_F(ModeMedia, PictureFromTheWorkingDirectoryStretched)
 {
     writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
     QDir().mkdir(QStringLiteral("3.jpg"));
-    press(Form7->Panel1);
-    ASSERT_EQ(Form2->Image1->picture()->size(), QSize(40, 30));
-    const QImage shot = Form2->grab().toImage();
+    press(windows.menu->tranceButton);
+    ASSERT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
+    const QImage shot = windows.picture->grab().toImage();
     for (QPoint p : {QPoint(2, 2), QPoint(shot.width() - 3, shot.height() - 3), QPoint(shot.width() / 2, 700)})
         EXPECT_TRUE(near(shot.pixel(p), Qt::yellow)) << p.x() << "," << p.y();
 
-    Graphic *yellow = Form2->Image1->picture();
-    press(Form7->Panel3);
-    EXPECT_EQ(Form2->Image1->picture(), yellow);
+    Picture *yellow = windows.picture->picture->picture();
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.picture->picture->picture(), yellow);
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", "3.wav"}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
@@ -77,28 +77,28 @@ TEST_F(ModeMedia, PictureFromTheWorkingDirectoryStretched)
 TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
 {
     writeFile(QStringLiteral("1.jpg"), QByteArray("this is no picture"));
-    Graphic *builtIn = Form2->Image1->picture();
-    press(Form7->Panel1);
+    Picture *builtIn = windows.picture->picture->picture();
+    press(windows.menu->tranceButton);
     EXPECT_EQ(services.errors->messages, QStringList{"JPEG error #53."});
-    EXPECT_TRUE(Form2->isVisible());
-    EXPECT_TRUE(Form5->isVisible());
-    EXPECT_EQ(Form5->Color(), clRed);
-    EXPECT_EQ(Form2->Image1->picture(), builtIn);
-    EXPECT_EQ(Form2->Image1->mode(), Image::Mode::Center);
-    EXPECT_EQ(Form2->Label1->Caption(), QString());
+    EXPECT_TRUE(windows.picture->isVisible());
+    EXPECT_TRUE(windows.overlay->isVisible());
+    EXPECT_EQ(windows.overlay->colour(), colours::red);
+    EXPECT_EQ(windows.picture->picture->picture(), builtIn);
+    EXPECT_EQ(windows.picture->picture->mode(), PictureView::Mode::Center);
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), QString());
     EXPECT_TRUE(services.sound->calls.isEmpty());
     advance(225);
-    EXPECT_EQ(Form5->Color(), clGreen);
+    EXPECT_EQ(windows.overlay->colour(), colours::green);
     advance(1000);
-    EXPECT_EQ(Form2->Label1->Caption(), QString()) << "a text cycle ran";
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), QString()) << "a text cycle ran";
 
     // A good picture shown before stays when the next mode's picture fails.
     writeFile(QStringLiteral("2.jpg"), jpegOf(40, 30, Qt::cyan));
     writeFile(QStringLiteral("3.jpg"), QByteArray::fromHex("FFD8FFD9"));
-    press(Form7->Panel2);
-    Graphic *cyan = Form2->Image1->picture();
-    press(Form7->Panel3);
-    EXPECT_EQ(Form2->Image1->picture(), cyan);
+    press(windows.menu->energyButton);
+    Picture *cyan = windows.picture->picture->picture();
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.picture->picture->picture(), cyan);
     EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #53.", "JPEG error #51."}));
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
 }
@@ -110,7 +110,7 @@ TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
     writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
     const int fd = ::open("1.jpg", O_RDWR);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    press(Form7->Panel1);
+    press(windows.menu->tranceButton);
     ::close(fd);
     EXPECT_EQ(services.errors->messages,
               QStringList{QStringLiteral("Cannot open file \"%1\". Resource temporarily unavailable.")
@@ -123,9 +123,9 @@ TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
 TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
 {
     writeFile(QStringLiteral("1.jpg"), QByteArray());
-    press(Form7->Panel1);
+    press(windows.menu->tranceButton);
     EXPECT_TRUE(services.errors->messages.isEmpty());
-    EXPECT_EQ(Form2->Label1->Caption(), MaskDigits);
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
     EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
     paintPictureWindow();
     EXPECT_EQ(services.errors->messages, QStringList{"JPEG error #42."});
@@ -133,9 +133,9 @@ TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
     advance(450); // the text line repaints over the picture
     paintPictureWindow();
     EXPECT_EQ(services.errors->messages.size(), 1);
-    EXPECT_TRUE(near(centreOfPictureWindow(), QColor(Qt::blue))) << "a picture that draws nothing shows the window";
+    EXPECT_TRUE(near(centreOfPictureWindow(windows), QColor(Qt::blue))) << "a picture that draws nothing shows the window";
 
-    press(Form7->Panel1);
+    press(windows.menu->tranceButton);
     paintPictureWindow();
     EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #42.", "JPEG error #42."}));
 }
@@ -144,15 +144,42 @@ TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
 // leaves the windows and the flicker alone; a later start plays its own sound again.
 TEST_F(ModeMedia, PlayAndStopButtons)
 {
-    press(Form7->Panel3);
-    press(Form7->Panel4);
-    press(Form7->Panel5);
+    press(windows.menu->meditationButton);
+    press(windows.menu->playSoundButton);
+    press(windows.menu->stopSoundButton);
     EXPECT_EQ(services.sound->calls, (QStringList{"3.wav", "2.wav", ""}));
-    EXPECT_TRUE(Form5->isVisible());
-    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_TRUE(windows.overlay->isVisible());
+    EXPECT_TRUE(windows.picture->isVisible());
     advance(125);
-    EXPECT_EQ(Form5->Color(), clGreen);
-    press(Form7->Panel1);
+    EXPECT_EQ(windows.overlay->colour(), colours::green);
+    press(windows.menu->tranceButton);
     EXPECT_EQ(services.sound->calls.last(), QStringLiteral("1.wav"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// Beyond the working directory the mode files come from the mode folders, in their order and
+// file by file: the working directory's file wins, then the first folder holding one (a
+// folder of that name holds nothing); a file found nowhere keeps its bare name.
+TEST_F(ModeMedia, ModeFilesFromTheModeFoldersFileByFile)
+{
+    QDir().mkpath(QStringLiteral("user/1.wav")); // a folder, no sound
+    QDir().mkpath(QStringLiteral("system"));
+    writeFile(QStringLiteral("user/2.jpg"), jpegOf(20, 10, Qt::blue));
+    writeFile(QStringLiteral("system/1.jpg"), jpegOf(40, 30, Qt::yellow));
+    writeFile(QStringLiteral("system/1.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("system/2.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("2.wav"), QByteArray("sound"));
+    const QString user = QDir::currentPath() + QStringLiteral("/user/");
+    const QString system = QDir::currentPath() + QStringLiteral("/system/");
+    app().services().modeFolders = {user, system};
+
+    press(windows.menu->tranceButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
+    press(windows.menu->energyButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10));
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10)); // no 3.jpg anywhere
+    press(windows.menu->playSoundButton);
+    EXPECT_EQ(services.sound->calls, (QStringList{system + "1.wav", "2.wav", "3.wav", "2.wav"}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }

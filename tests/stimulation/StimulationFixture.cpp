@@ -1,7 +1,7 @@
 #include "tests/stimulation/StimulationFixture.h"
 
 #include "app/ProgramWindows.h"
-#include "stimulation/Unit2.h"
+#include "stimulation/PictureWindow.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ StimulationTest::StimulationTest() : m_oldCurrent(QDir::currentPath())
     stepClock = clock.get();
     s.clock = std::move(clock);
     m_app = std::make_unique<platform::Application>(std::move(s));
-    createProgramWindows(*m_app);
+    createProgramWindows(*m_app, windows);
 }
 
 StimulationTest::~StimulationTest()
@@ -55,7 +55,7 @@ QByteArray StimulationTest::jpegOf(int width, int height, Qt::GlobalColor color)
 
 void StimulationTest::paintPictureWindow()
 {
-    Form2->Image1->grab();
+    windows.picture->picture->grab();
     QCoreApplication::processEvents();
 }
 

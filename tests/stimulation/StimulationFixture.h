@@ -2,8 +2,8 @@
 // The whole window set on test services, run from a fresh temporary working directory (the
 // modes look their pictures up there), with a clock that can refuse one chosen timer start.
 
-#include "platform/Clock.h"
-#include "platform/PanelButton.h"
+#include "platform/core/Clock.h"
+#include "platform/widgets/PanelButton.h"
 #include "tests/support/TestServices.h"
 
 #include <QString>
@@ -54,6 +54,7 @@ protected:
 
     TestServices services;
     StepClock *stepClock = nullptr;
+    ProgramWindows windows; // outlives the application object's windows
 
 private:
     QString m_oldCurrent;

@@ -1,9 +1,9 @@
 // The picture window and the overlay as a user meets them: covering the screen, and how
 // clicks and the Escape key leave them.
 
-#include "menu/Unit7.h"
-#include "stimulation/Unit2.h"
-#include "stimulation/Unit5.h"
+#include "menu/MenuWindow.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QScreen>
@@ -28,37 +28,37 @@ class StimulationWindows : public StimulationTest {
 protected:
     StimulationWindows()
     {
-        Form7->Edit1->setText(QStringLiteral("Hi"));
-        press(Form7->Panel1);
+        windows.menu->suggestionEdit->setText(QStringLiteral("Hi"));
+        press(windows.menu->tranceButton);
     }
 };
 
 // Both windows cover the whole screen, the overlay at opacity 150 until a mode sets 100.
 TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
 {
-    EXPECT_EQ(Form5->AlphaBlendValue(), 150);
-    EXPECT_NEAR(Form5->windowOpacity(), 150 / 255.0, 0.01);
-    press(Form7->Panel3);
-    EXPECT_EQ(Form5->AlphaBlendValue(), 100);
-    EXPECT_NEAR(Form5->windowOpacity(), 100 / 255.0, 0.01);
-    const QRect screen = Form2->screen()->geometry();
-    EXPECT_EQ(Form2->geometry(), screen);
-    EXPECT_EQ(Form5->geometry(), screen);
-    EXPECT_EQ(Form2->Image1->geometry(), QRect(QPoint(0, 0), screen.size()));
-    EXPECT_TRUE(Form2->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(Form5->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(windows.overlay->alphaBlend(), 150);
+    EXPECT_NEAR(windows.overlay->windowOpacity(), 150 / 255.0, 0.01);
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.overlay->alphaBlend(), 100);
+    EXPECT_NEAR(windows.overlay->windowOpacity(), 100 / 255.0, 0.01);
+    const QRect screen = windows.picture->screen()->geometry();
+    EXPECT_EQ(windows.picture->geometry(), screen);
+    EXPECT_EQ(windows.overlay->geometry(), screen);
+    EXPECT_EQ(windows.picture->picture->geometry(), QRect(QPoint(0, 0), screen.size()));
+    EXPECT_TRUE(windows.picture->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(windows.overlay->windowFlags() & Qt::FramelessWindowHint);
 }
 
 // A click on the overlay hides it and silences the sound; the picture window stays, and
 // its text cycle turns on.
 TEST_F(StimulationWindows, OverlayClickHidesItAndStopsTheSound)
 {
-    clickAt(Form5, {300, 300});
-    EXPECT_FALSE(Form5->isVisible());
-    EXPECT_TRUE(Form2->isVisible());
+    clickAt(windows.overlay, {300, 300});
+    EXPECT_FALSE(windows.overlay->isVisible());
+    EXPECT_TRUE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", ""}));
     advance(400);
-    EXPECT_EQ(Form2->Label1->Caption(), QStringLiteral("Hi"));
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Hi"));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
 
@@ -66,34 +66,34 @@ TEST_F(StimulationWindows, OverlayClickHidesItAndStopsTheSound)
 // the text it shows at that moment: left edge at 88, as wide as the digits or the suggestion.
 TEST_F(StimulationWindows, PictureClickClosesExceptOnTheTextLine)
 {
-    Form5->Close();
-    Label *line = Form2->Label1;
+    windows.overlay->dismiss();
+    Label *line = windows.picture->suggestionLine;
     EXPECT_EQ(line->pos(), QPoint(88, 32));
     const int digitsWidth = line->width();
     ASSERT_GT(digitsWidth, 400);
     const QPoint onDigitsOnly(88 + 200, 32 + line->height() / 2);
-    clickAt(Form2, onDigitsOnly);
-    EXPECT_TRUE(Form2->isVisible()) << "a click on the digits closed the window";
+    clickAt(windows.picture, onDigitsOnly);
+    EXPECT_TRUE(windows.picture->isVisible()) << "a click on the digits closed the window";
 
     advance(400); // the suggestion "Hi" now, much narrower
-    ASSERT_EQ(line->Caption(), QStringLiteral("Hi"));
+    ASSERT_EQ(line->caption(), QStringLiteral("Hi"));
     EXPECT_EQ(line->pos(), QPoint(88, 32));
     EXPECT_LT(line->width(), 100);
-    clickAt(Form2, {88 + line->width() / 2, 32 + line->height() / 2});
-    EXPECT_TRUE(Form2->isVisible()) << "a click on the suggestion closed the window";
-    clickAt(Form2, onDigitsOnly);
-    EXPECT_FALSE(Form2->isVisible()) << "the text line's old width still took the click";
+    clickAt(windows.picture, {88 + line->width() / 2, 32 + line->height() / 2});
+    EXPECT_TRUE(windows.picture->isVisible()) << "a click on the suggestion closed the window";
+    clickAt(windows.picture, onDigitsOnly);
+    EXPECT_FALSE(windows.picture->isVisible()) << "the text line's old width still took the click";
 }
 
 // Clicks anywhere else on the picture close the picture window and leave the sound alone.
 TEST_F(StimulationWindows, PictureClickElsewhereCloses)
 {
     for (QPoint at : {QPoint(5, 5), QPoint(400, 500), QPoint(80, 40)}) {
-        press(Form7->Panel1);
-        Form5->Close();
-        ASSERT_TRUE(Form2->isVisible());
-        clickAt(Form2, at);
-        EXPECT_FALSE(Form2->isVisible()) << at.x() << "," << at.y();
+        press(windows.menu->tranceButton);
+        windows.overlay->dismiss();
+        ASSERT_TRUE(windows.picture->isVisible());
+        clickAt(windows.picture, at);
+        EXPECT_FALSE(windows.picture->isVisible()) << at.x() << "," << at.y();
     }
     EXPECT_FALSE(services.sound->calls.contains(QString()));
 }
@@ -101,15 +101,15 @@ TEST_F(StimulationWindows, PictureClickElsewhereCloses)
 // Escape on either window leaves the mode at once: both hidden, the sound silenced.
 TEST_F(StimulationWindows, EscapeOnEitherWindowLeavesTheMode)
 {
-    QTest::keyClick(Form5->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(Form5->isVisible());
-    EXPECT_FALSE(Form2->isVisible());
+    QTest::keyClick(windows.overlay->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(windows.overlay->isVisible());
+    EXPECT_FALSE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", ""}));
 
-    press(Form7->Panel2);
-    Form5->Close();
-    QTest::keyClick(Form2->windowHandle(), Qt::Key_Escape);
-    EXPECT_FALSE(Form2->isVisible());
+    press(windows.menu->energyButton);
+    windows.overlay->dismiss();
+    QTest::keyClick(windows.picture->windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", "", "2.wav", ""}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }

@@ -20,7 +20,7 @@ sleep 0.5
 pixel() { import -window root "$work/shot.png" && convert "$work/shot.png" -format '%[pixel:p{640,700}]' info:; }
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
-# Mode buttons of the menu window: Panel1, Panel2, Panel3 at their centres.
+# The three mode buttons of the menu window, at their centres.
 for y in 60 108 156; do
   xdotool mousemove --window "$menu" 392 "$y" click 1
   wait_for_window '^Form5$' 5 >/dev/null || fail "mode at $y: the overlay did not appear"

@@ -2,8 +2,8 @@
 // A media device a test drives: it records every call, reports the position and length the
 // test sets, and fails the opens the test asks it to fail.
 
-#include "platform/Error.h"
-#include "platform/MediaDevice.h"
+#include "platform/core/Error.h"
+#include "platform/media/MediaDevice.h"
 
 #include <QByteArrayList>
 #include <QSet>

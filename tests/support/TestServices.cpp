@@ -25,9 +25,9 @@ platform::Services makeTestServices(TestServices &out)
     auto sound = std::make_unique<RecordingSoundPlayer>();
     out.sound = sound.get();
     s.soundPlayer = std::move(sound);
-    auto colors = std::make_unique<ScriptedColorChooser>();
+    auto colors = std::make_unique<ScriptedColourChooser>();
     out.colors = colors.get();
-    s.colorChooser = std::move(colors);
+    s.colourChooser = std::move(colors);
     out.programDir = std::make_shared<QTemporaryDir>();
     out.folder = out.programDir->path() + QLatin1Char('/');
     s.programFolder = out.folder;
@@ -41,6 +41,6 @@ AppTest::AppTest() : m_app(std::make_unique<platform::Application>(makeTestServi
 
 AppTest::~AppTest() = default;
 
-ProgramTest::ProgramTest() { createProgramWindows(app()); }
+ProgramTest::ProgramTest() { createProgramWindows(app(), windows); }
 
 } // namespace testing_support

@@ -2,12 +2,13 @@
 // Test stand-ins for the desktop services, and a fixture that installs them in a fresh
 // application object, so that windows run on a virtual clock with recorded dialogs.
 
-#include "platform/Application.h"
-#include "platform/ErrorBox.h"
-#include "platform/SoundPlayer.h"
-#include "platform/VirtualClock.h"
+#include "app/ProgramWindows.h"
+#include "platform/app/Application.h"
+#include "platform/app/Dialogs.h"
+#include "platform/core/VirtualClock.h"
+#include "platform/media/SoundPlayer.h"
 #include "tests/support/FakeMediaDevice.h"
-#include "tests/support/ScriptedColorChooser.h"
+#include "tests/support/ScriptedColourChooser.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ struct TestServices {
     RecordingMessageDialog *messages = nullptr;
     FakeMediaDevice *media = nullptr;
     RecordingSoundPlayer *sound = nullptr;
-    ScriptedColorChooser *colors = nullptr;
+    ScriptedColourChooser *colors = nullptr;
     // The program folder (where the settings file lives): a fresh temporary folder, removed
     // after the application object. `folder` is its path ending in "/".
     std::shared_ptr<QTemporaryDir> programDir;
@@ -70,6 +71,9 @@ protected:
     platform::Application &app() { return *m_app; }
 
     TestServices services;
+    // Filled by createProgramWindows; declared before the application object, which destroys
+    // the windows, so that it outlives them.
+    ProgramWindows windows;
 
 private:
     std::unique_ptr<platform::Application> m_app;

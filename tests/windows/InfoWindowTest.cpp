@@ -1,10 +1,10 @@
 #include "app/ProgramWindows.h"
-#include "menu/Unit7.h"
+#include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
-#include "windows/Unit1.h"
-#include "windows/Unit11.h"
-#include "windows/Unit4.h"
-#include "windows/Unit6.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
+#include "windows/LicenceWindow.h"
+#include "windows/TitleWindow.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -26,13 +26,13 @@ namespace {
 // One information window: the window, its "Close" button, and how the user opens it.
 struct InfoWindow {
     const char *name;
-    Form *window;
+    AppWindow *window;
     PanelButton *close;
 };
 
-std::vector<InfoWindow> infoWindows()
+std::vector<InfoWindow> infoWindows(const ProgramWindows &windows)
 {
-    return {{"About", AboutBox, AboutBox->Panel2}, {"Help", Form6, Form6->Panel1}, {"Licence", Form11, Form11->Panel1}};
+    return {{"About", windows.about, windows.about->closeButton}, {"Help", windows.help, windows.help->closeButton}, {"Licence", windows.licence, windows.licence->closeButton}};
 }
 
 } // namespace
@@ -42,19 +42,19 @@ std::vector<InfoWindow> infoWindows()
 // window. "Close" hides the window.
 TEST_F(ProgramTest, InfoWindowsFollowTheMenuColours)
 {
-    Form7->setColor(clGreen);
-    Form7->Panel1->setColor(clFuchsia);
-    for (const InfoWindow &w : infoWindows()) {
+    windows.menu->setColour(colours::green);
+    windows.menu->tranceButton->setColour(colours::fuchsia);
+    for (const InfoWindow &w : infoWindows(windows)) {
         SCOPED_TRACE(w.name);
-        w.window->Show();
-        EXPECT_EQ(w.window->Color(), clGreen);
-        EXPECT_EQ(w.close->Color(), clFuchsia);
+        w.window->present();
+        EXPECT_EQ(w.window->colour(), colours::green);
+        EXPECT_EQ(w.close->colour(), colours::fuchsia);
         QTest::mouseClick(w.close, Qt::LeftButton, {}, QPoint(48, 12));
         EXPECT_FALSE(w.window->isVisible());
     }
-    EXPECT_EQ(AboutBox->Panel1->Color(), clGreen);
-    EXPECT_EQ(AboutBox->grab().toImage().pixelColor(AboutBox->Comments->mapTo(AboutBox, QPoint(0, 0))),
-              toQColor(clGreen));
+    EXPECT_EQ(windows.about->panel->colour(), colours::green);
+    EXPECT_EQ(windows.about->grab().toImage().pixelColor(windows.about->comments->mapTo(windows.about, QPoint(0, 0))),
+              toQColor(colours::green));
     EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
 }
 
@@ -62,31 +62,31 @@ TEST_F(ProgramTest, InfoWindowsFollowTheMenuColours)
 // The colours chosen in the menu reach the windows the same way.
 TEST_F(ProgramTest, RecolouringWhileOpenWaitsForTheNextShowing)
 {
-    AboutBox->Show();
+    windows.about->present();
     services.colors->confirm(QColor(Qt::red));
-    Form7->Panel10Click();
+    windows.menu->chooseWindowColour();
     services.colors->confirm(QColor(Qt::yellow));
-    Form7->Panel11Click();
-    EXPECT_EQ(AboutBox->Color(), clMenuHighlight);
-    EXPECT_EQ(AboutBox->Panel2->Color(), clSkyBlue);
-    AboutBox->Close();
-    AboutBox->Show();
-    EXPECT_EQ(AboutBox->Color(), clRed);
-    EXPECT_EQ(AboutBox->Panel1->Color(), clRed);
-    EXPECT_EQ(AboutBox->Panel2->Color(), TColor(0x00FFFF));
+    windows.menu->chooseButtonColour();
+    EXPECT_EQ(windows.about->colour(), colours::menuHighlight);
+    EXPECT_EQ(windows.about->closeButton->colour(), colours::skyBlue);
+    windows.about->dismiss();
+    windows.about->present();
+    EXPECT_EQ(windows.about->colour(), colours::red);
+    EXPECT_EQ(windows.about->panel->colour(), colours::red);
+    EXPECT_EQ(windows.about->closeButton->colour(), Colour(0x00FFFF));
 }
 
-// With no settings file the windows open in the menu's designed colours (clMenuHighlight,
-// clSkyBlue buttons), not their own (the About box was designed clSkyBlue); with a file,
+// With no settings file the windows open in the menu's designed colours (colours::menuHighlight,
+// colours::skyBlue buttons), not their own (the About box was designed colours::skyBlue); with a file,
 // in the saved ones.
 TEST_F(AppTest, InfoWindowColoursFromTheSettings)
 {
     const struct {
         const char *file;
-        TColor window, button;
+        Colour window, button;
     } cases[] = {
-        {nullptr, clMenuHighlight, clSkyBlue},
-        {"[Form7]\nColor=255\n[Form7Panel1.]\nColor=65280\n[Form7Panel2.]\nColor=0\n", clRed, clLime},
+        {nullptr, colours::menuHighlight, colours::skyBlue},
+        {"[Form7]\nColor=255\n[Form7Panel1.]\nColor=65280\n[Form7Panel2.]\nColor=0\n", colours::red, colours::lime},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
@@ -95,14 +95,14 @@ TEST_F(AppTest, InfoWindowColoursFromTheSettings)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.file);
         }
-        createProgramWindows(app());
-        EXPECT_EQ(AboutBox->Color(), clSkyBlue); // designed, until shown
-        for (const InfoWindow &w : infoWindows()) {
-            w.window->Show();
-            EXPECT_EQ(w.window->Color(), c.window) << w.name;
-            EXPECT_EQ(w.close->Color(), c.button) << w.name;
+        createProgramWindows(app(), windows);
+        EXPECT_EQ(windows.about->colour(), colours::skyBlue); // designed, until shown
+        for (const InfoWindow &w : infoWindows(windows)) {
+            w.window->present();
+            EXPECT_EQ(w.window->colour(), c.window) << w.name;
+            EXPECT_EQ(w.close->colour(), c.button) << w.name;
         }
-        app().destroyForms();
+        app().destroyWindows();
     }
 }
 
@@ -114,47 +114,49 @@ TEST_F(ProgramTest, InfoWindowLayouts)
         QWidget *control;
         QRect place;
     } rows[] = {
-        {AboutBox->Panel1, {8, 8, 281, 161}},       {AboutBox->ProgramIcon, {8, 8, 65, 57}},
-        {AboutBox->Panel2, {105, 180, 97, 25}},     {Form6->Panel1, {264, 344, 97, 25}},
-        {Form11->Memo1, {16, 16, 513, 393}},        {Form11->Panel1, {248, 424, 97, 25}},
+        {windows.about->panel, {8, 8, 281, 161}},       {windows.about->programIcon, {8, 8, 65, 57}},
+        {windows.about->closeButton, {105, 180, 97, 25}},     {windows.help->closeButton, {264, 344, 97, 25}},
+        {windows.licence->licenceText, {16, 16, 513, 393}},        {windows.licence->closeButton, {248, 424, 97, 25}},
     };
     for (const auto &r : rows)
         EXPECT_EQ(r.control->geometry(), r.place) << r.control->objectName().toStdString();
-    AboutBox->ensurePolished(); // its labels take their sizes as the box is about to be shown
-    EXPECT_EQ(AboutBox->ProductName->pos(), QPoint(96, 8));
-    EXPECT_EQ(AboutBox->Version->pos(), QPoint(104, 64));
-    EXPECT_EQ(AboutBox->Comments->geometry().center().x(), 72 + 119 / 2);
-    EXPECT_EQ(AboutBox->Comments->geometry().top(), 136);
-    for (Label *l : {AboutBox->ProductName, AboutBox->Version, AboutBox->Copyright, AboutBox->Comments}) {
-        EXPECT_TRUE(QRect(QPoint(2, 2), AboutBox->Panel1->size() - QSize(4, 4)).contains(l->geometry()))
+    windows.about->ensurePolished(); // its labels take their sizes as the box is about to be shown
+    EXPECT_EQ(windows.about->productName->pos(), QPoint(96, 8));
+    EXPECT_EQ(windows.about->version->pos(), QPoint(104, 64));
+    EXPECT_EQ(windows.about->comments->geometry().center().x(), 72 + 119 / 2);
+    EXPECT_EQ(windows.about->comments->geometry().top(), 136);
+    for (Label *l : {windows.about->productName, windows.about->version, windows.about->copyright, windows.about->comments}) {
+        EXPECT_TRUE(QRect(QPoint(2, 2), windows.about->panel->size() - QSize(4, 4)).contains(l->geometry()))
             << l->objectName().toStdString() << " leaves its panel";
         const QRect text = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 1000), Qt::TextWordWrap,
-                                                               Label::displayText(l->Caption()));
+                                                               Label::displayText(l->caption()));
         EXPECT_LE(text.height(), l->height()) << l->objectName().toStdString() << " cuts its text";
         EXPECT_LE(text.width(), l->width()) << l->objectName().toStdString() << " cuts its text";
     }
-    EXPECT_EQ(AboutBox->ProductName->Caption(), QStringLiteral("Programme          Mirvane \"Solenne\" "));
-    EXPECT_EQ(AboutBox->Version->Caption(), QStringLiteral("V 1.0"));
-    EXPECT_EQ(AboutBox->Comments->Caption(), QStringLiteral("Programme for relaxation."));
-    ASSERT_NE(AboutBox->ProgramIcon->picture(), nullptr);
-    EXPECT_EQ(AboutBox->ProgramIcon->picture()->size(), QSize(32, 32));
-    EXPECT_EQ(AboutBox->size(), QSize(298, 213));
-    EXPECT_EQ(Form11->Memo1->toPlainText(), QStringLiteral("Demo"));
-    EXPECT_TRUE(Form11->Memo1->isReadOnly());
-    EXPECT_EQ(Form11->Memo1->palette().color(QPalette::Base), toQColor(clSkyBlue));
-    EXPECT_EQ((QStringList{AboutBox->Caption(), Form6->Caption(), Form11->Caption()}),
+    EXPECT_EQ(windows.about->productName->caption(), QStringLiteral("Programme          Mirvane \"Solenne\" "));
+    EXPECT_EQ(windows.about->version->caption(), QStringLiteral("V 1.0"));
+    EXPECT_EQ(windows.about->comments->caption(), QStringLiteral("Programme for relaxation."));
+    ASSERT_NE(windows.about->programIcon->picture(), nullptr);
+    EXPECT_EQ(windows.about->programIcon->picture()->size(), QSize(32, 32));
+    EXPECT_EQ(windows.about->size(), QSize(298, 213));
+    EXPECT_EQ(windows.licence->licenceText->toPlainText(), QStringLiteral("Demo"));
+    EXPECT_TRUE(windows.licence->licenceText->isReadOnly());
+    EXPECT_EQ(windows.licence->licenceText->palette().color(QPalette::Base), toQColor(colours::skyBlue));
+    EXPECT_EQ((QStringList{windows.about->caption(), windows.help->caption(), windows.licence->caption()}),
               (QStringList{"About Program", "Help", "Licence"}));
 }
 
-// The help explains the modes and warns about the flicker and the way out of a mode.
+// The help explains the modes and warns about the flicker and the way out of a mode, and
+// names the settings file this copy really uses (beside it, or the user's when installed).
 TEST_F(ProgramTest, HelpTextWarnsAboutTheFlicker)
 {
-    const QString text = Form6->Memo1->toPlainText();
+    const QString text = windows.help->helpText->toPlainText();
     for (const char *needed : {"photosensitive epilepsy", "2 to 8 times per second", "Escape or a click",
                                "Trance relaxation", "Replay all", "Color form", "trance.ini"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needed))) << needed;
-    EXPECT_TRUE(Form6->Memo1->isReadOnly());
-    EXPECT_LT(Form6->Memo1->geometry().bottom(), Form6->Panel1->geometry().top());
+    EXPECT_TRUE(text.contains(services.folder + QStringLiteral("trance.ini"))) << text.toStdString();
+    EXPECT_TRUE(windows.help->helpText->isReadOnly());
+    EXPECT_LT(windows.help->helpText->geometry().bottom(), windows.help->closeButton->geometry().top());
 }
 
 // Every information window opens wholly inside the work area, whatever its designed place and
@@ -162,23 +164,23 @@ TEST_F(ProgramTest, HelpTextWarnsAboutTheFlicker)
 TEST_F(ProgramTest, InfoWindowsStayReachable)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    Form1->Show(); // they open from it, and it has its frame by then
-    for (const InfoWindow &w : infoWindows()) {
-        w.window->Show();
+    windows.title->present(); // they open from it, and it has its frame by then
+    for (const InfoWindow &w : infoWindows(windows)) {
+        w.window->present();
         EXPECT_TRUE(area.contains(w.window->frameGeometry())) << w.name;
     }
-    EXPECT_EQ(Form6->frameGeometry().topLeft(), area.topLeft());
-    EXPECT_EQ(Form11->pos(), QPoint(190, 30));
+    EXPECT_EQ(windows.help->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(windows.licence->pos(), QPoint(190, 30));
 
-    for (Form *window : {(Form *)Form6, (Form *)Form11}) {
+    for (AppWindow *window : {(AppWindow *)windows.help, (AppWindow *)windows.licence}) {
         window->resize(200, 150);
         auto *scroll = window->findChild<QScrollArea *>();
         ASSERT_NE(scroll, nullptr);
         QCoreApplication::processEvents();
-        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << window->Caption().toStdString();
-        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << window->Caption().toStdString();
-        scroll->ensureWidgetVisible(window == Form6 ? Form6->Panel1 : Form11->Panel1);
-        PanelButton *close = window == Form6 ? Form6->Panel1 : Form11->Panel1;
+        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << window->caption().toStdString();
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << window->caption().toStdString();
+        scroll->ensureWidgetVisible(window == windows.help ? windows.help->closeButton : windows.licence->closeButton);
+        PanelButton *close = window == windows.help ? windows.help->closeButton : windows.licence->closeButton;
         EXPECT_TRUE(scroll->viewport()->rect().contains(close->mapTo(scroll->viewport(), close->rect().center())));
     }
 }
@@ -186,8 +188,8 @@ TEST_F(ProgramTest, InfoWindowsStayReachable)
 // The whole help text fits its box: nobody has to find a scroll bar to read the warning.
 TEST_F(ProgramTest, HelpTextFitsItsBox)
 {
-    Form6->Show();
-    QTextDocument *doc = Form6->Memo1->document();
-    doc->setTextWidth(Form6->Memo1->viewport()->width());
-    EXPECT_LE(doc->size().height(), Form6->Memo1->viewport()->height());
+    windows.help->present();
+    QTextDocument *doc = windows.help->helpText->document();
+    doc->setTextWidth(windows.help->helpText->viewport()->width());
+    EXPECT_LE(doc->size().height(), windows.help->helpText->viewport()->height());
 }

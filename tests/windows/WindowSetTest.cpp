@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/widgets/AppWindow.h"
 #include "tests/support/TestServices.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,12 @@ using testing_support::ProgramTest;
 TEST_F(ProgramTest, WindowSetInOrder)
 {
     QStringList captions;
-    for (platform::Form *f : app().forms()) {
-        captions << f->Caption();
-        EXPECT_FALSE(f->isVisible()) << f->Caption().toStdString();
+    for (platform::AppWindow *w : app().windows()) {
+        captions << w->caption();
+        EXPECT_FALSE(w->isVisible()) << w->caption().toStdString();
     }
     EXPECT_EQ(captions, (QStringList{"Mirvane ", "About Program", "Form2", "Form5", "Help", "Menu", "Licence"}));
-    EXPECT_EQ(app().mainForm(), app().forms().front());
+    EXPECT_EQ(app().mainWindow(), app().windows().front());
     EXPECT_EQ(app().title(), QStringLiteral("Mirvane \"Solenne\""));
     EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
 }
@@ -22,14 +22,14 @@ TEST_F(ProgramTest, WindowSetInOrder)
 // Closing any window but the title window only hides it; closing the title window ends.
 TEST_F(ProgramTest, OnlyTheTitleWindowEndsTheProgram)
 {
-    const auto &forms = app().forms();
-    for (size_t i = 1; i < forms.size(); ++i) {
-        forms[i]->Show();
-        forms[i]->Close();
-        EXPECT_FALSE(forms[i]->isVisible());
-        EXPECT_FALSE(app().terminated()) << forms[i]->Caption().toStdString();
+    const auto &all = app().windows();
+    for (size_t i = 1; i < all.size(); ++i) {
+        all[i]->present();
+        all[i]->dismiss();
+        EXPECT_FALSE(all[i]->isVisible());
+        EXPECT_FALSE(app().terminated()) << all[i]->caption().toStdString();
     }
-    forms[0]->Show();
-    forms[0]->Close();
+    all[0]->present();
+    all[0]->dismiss();
     EXPECT_TRUE(app().terminated());
 }

@@ -1,0 +1,48 @@
+// The program's start: the application object, the windows in their order, the message loop.
+
+#include "app/ProgramWindows.h"
+#include "platform/app/Application.h"
+#include "platform/core/Places.h"
+#include "platform/widgets/FontWarmUp.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt aborts with a long trace when there is no display; a user deserves one clear line.
+bool haveDisplay()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        return true;
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!haveDisplay()) {
+        std::fprintf(stderr, "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
+        return 2;
+    }
+    // Window positions and the overlay's opacity need X11: on a Wayland session prefer
+    // XWayland when it is there and the user has not chosen a platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    platform::FontWarmUp fonts; // on another core, while Qt connects to the display
+    Q_INIT_RESOURCE(resources);
+    QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
+    QApplication qt(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
+
+    ProgramWindows windows; // declared first: it must outlive the windows
+
+    platform::Application app(platform::Services::real());
+    fonts.wait();
+    createProgramWindows(app, windows);
+    return app.run();
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The menu window, the program's hub: the stimulation modes, the folder music player, the
+// colour choosers, the Licence button and the start counter.
+//
+// Its handlers are split by subject: the layout (MenuLayout.cpp), the modes and their cycles
+// (StimulationModes.cpp), the player (MusicPlayer.cpp), the settings and colours
+// (MenuSettings.cpp).
+
+#include "app/ProgramWindows.h"
+#include "platform/core/Timer.h"
+#include "platform/media/MediaPlayer.h"
+#include "platform/widgets/AppWindow.h"
+#include "platform/widgets/ColourDialog.h"
+#include "platform/widgets/FlatButton.h"
+#include "platform/widgets/FolderTree.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/ListBox.h"
+#include "platform/widgets/PanelButton.h"
+#include "platform/widgets/PictureView.h"
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <memory>
+
+class MenuWindow : public platform::AppWindow {
+    Q_OBJECT
+public:
+    MenuWindow(QWidget *owner, const ProgramWindows &windows);
+    ~MenuWindow() override;
+    void createControls() override;
+
+    // A mode's rate, picture and sound (StimulationModes.cpp holds the three).
+    struct ModePreset;
+
+    void created() override;
+    void aboutToDestroy() override;
+
+    // The mode buttons, and "Play" / "Stop" for the middle mode's sound alone.
+    void startTrance();
+    void startEnergy();
+    void startMeditation();
+    void playModeSound();
+    void stopModeSound();
+    void showLicence();
+    void chooseWindowColour();
+    void chooseButtonColour();
+
+    // The two cycles: red and green phases of the overlay, and the digit row handing over to
+    // the flashed suggestion. Each pair of timers hands over to each other, so exactly one of
+    // each pair runs.
+    void onRedPhaseEnd();
+    void onGreenPhaseEnd();
+    void onSuggestionEnd();
+    void onDigitRowEnd();
+    void onPlayerTick();
+
+    void showRedPhase();
+    void showGreenPhase();
+    void showDigitRow();
+    void showSuggestion();
+
+    // The player.
+    void onFolderChanged();
+    void onTrackClicked();
+    void onPlayStopClicked();
+
+    void listTracks(const QByteArray &folder);
+    void playSelectedTrack();
+    // The listed folder's path ending in "/" (file-system bytes).
+    const QByteArray &currentFolder() const { return m_currentFolder; }
+
+    // Headings and static captions are members only so that the layout table can name them.
+    platform::PanelButton *tranceButton = nullptr;
+    platform::PanelButton *energyButton = nullptr;
+    platform::PanelButton *meditationButton = nullptr;
+    platform::PanelButton *playSoundButton = nullptr;
+    platform::PanelButton *stopSoundButton = nullptr;
+    platform::PanelButton *licenceButton = nullptr;
+    platform::PanelButton *windowColourButton = nullptr;
+    platform::PanelButton *buttonColourButton = nullptr;
+    platform::PictureView *bullPicture = nullptr;
+    platform::PictureView *portrait = nullptr;
+    platform::Label *powerHeading = nullptr;
+    platform::Label *energyHeading = nullptr;
+    platform::Label *playListHeading = nullptr;
+    platform::Label *suggestionHeading = nullptr;
+    platform::Label *tranceHeading = nullptr;
+    platform::Label *counterCaption = nullptr;
+    platform::Label *startCount = nullptr;
+    platform::Label *trackName = nullptr;
+    platform::Label *elapsedTime = nullptr;
+    platform::FolderTree *folderTree = nullptr;
+    platform::ListBox *playList = nullptr;
+    platform::FlatButton *playStopButton = nullptr;
+    QCheckBox *replayAll = nullptr;
+    QLineEdit *suggestionEdit = nullptr;
+
+    std::unique_ptr<platform::MediaPlayer> mediaPlayer;
+    std::unique_ptr<platform::ColourDialog> windowColourDialog;
+    std::unique_ptr<platform::ColourDialog> buttonColourDialog;
+    // Each phase timer runs during its phase and ends it; the suggestion timer ends the flash of
+    // the suggestion, the digit-row timer the showing of the digits between flashes.
+    std::unique_ptr<platform::Timer> redPhaseTimer;
+    std::unique_ptr<platform::Timer> greenPhaseTimer;
+    std::unique_ptr<platform::Timer> suggestionTimer;
+    std::unique_ptr<platform::Timer> digitRowTimer;
+    std::unique_ptr<platform::Timer> playerTimer; // the player's one-second tick
+
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    void createComponents();
+    void startMode(const ModePreset &mode);
+
+    const ProgramWindows &m_windows;
+    bool m_activatedOnce = false;
+    QByteArray m_currentFolder;
+    // The elapsed time of the playing track, counted in player ticks.
+    int m_elapsedMinutes = 0;
+    int m_elapsedSeconds = 0;
+};
+
+// The digit row the picture window shows between flashes of the suggestion text.
+extern const QString kDigitRow;

@@ -1,0 +1,115 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ErrorText.h"
+#include "platform/widgets/AppWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <algorithm>
+
+namespace platform {
+
+static Application *s_instance = nullptr;
+
+Application::Application(Services services) : m_services(std::move(services))
+{
+    Q_ASSERT(!s_instance);
+    s_instance = this;
+    installErrorSink(this);
+    if (qApp)
+        QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the loop
+}
+
+Application::~Application()
+{
+    destroyWindows();
+    installErrorSink(nullptr);
+    s_instance = nullptr;
+}
+
+Application &Application::instance()
+{
+    Q_ASSERT(s_instance);
+    return *s_instance;
+}
+
+bool Application::exists() { return s_instance != nullptr; }
+
+void Application::setTitle(const QString &title)
+{
+    m_title = title;
+    // The window-manager class comes from the application name. The display name stays unset:
+    // Qt would append it to every window caption, and the captions are the program's own.
+    if (qApp)
+        QCoreApplication::setApplicationName(title);
+}
+
+Clock &Application::clock() { return *m_services.clock; }
+
+void Application::showError(const QString &message)
+{
+    m_services.errorBox->show(m_title, errorBoxText(message));
+}
+
+QWidget *Application::owner() const
+{
+    // Every later window belongs to the title window: one task-bar entry, and the window
+    // manager keeps them above it, as windows owned by one application window would be.
+    return mainWindow();
+}
+
+void Application::adopt(AppWindow *window)
+{
+    if (m_windows.empty())
+        window->setOnProgramEnd([this] { terminate(); });
+    m_windows.push_back(window);
+    guarded([window] { window->createControls(); });
+    guarded([window] { window->created(); });
+}
+
+int Application::run()
+{
+    if (AppWindow *main = mainWindow())
+        main->present();
+    if (!m_terminated)
+        QApplication::exec();
+    destroyWindows();
+    return 0;
+}
+
+void Application::terminate()
+{
+    m_terminated = true;
+    QCoreApplication::quit();
+}
+
+void Application::destroyWindows()
+{
+    while (!m_windows.empty()) {
+        AppWindow *window = m_windows.back();
+        m_windows.pop_back();
+        m_minimized.erase(std::remove(m_minimized.begin(), m_minimized.end(), window), m_minimized.end());
+        guarded([window] { window->aboutToDestroy(); });
+        delete window;
+    }
+}
+
+void Application::minimizeOthers()
+{
+    for (AppWindow *window : m_windows)
+        if (window != mainWindow() && window->isVisible()) {
+            m_minimized.push_back(window);
+            window->hide();
+        }
+}
+
+void Application::restoreOthers()
+{
+    for (AppWindow *window : m_minimized)
+        window->show();
+    m_minimized.clear();
+}
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+// The application object: its title, the services it owns, the set of windows in their
+// creation order, the main window and the message loop.
+
+#include "platform/app/Services.h"
+#include "platform/core/ErrorSink.h"
+#include "platform/core/Guard.h"
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class AppWindow;
+class Clock;
+
+class Application final : public ErrorSink {
+public:
+    // Becomes the one instance until destroyed; destroying it destroys the windows left.
+    explicit Application(Services services);
+    ~Application() override;
+    Application(const Application &) = delete;
+    Application &operator=(const Application &) = delete;
+
+    static Application &instance();
+    static bool exists();
+
+    QString title() const { return m_title; }
+    // Also the window-manager class of the program's windows.
+    void setTitle(const QString &title);
+
+    Services &services() { return m_services; }
+    Clock &clock();
+
+    // The standard error box: the message with the full-stop rule, the title as caption.
+    void showError(const QString &message);
+    void report(const QString &message) override { showError(message); }
+
+    // Creates a window hidden: the reference is set first, so the window's own creation
+    // handler can reach it; then its controls are built, then its creation handler runs.
+    // An error in either is reported and creation goes on. The first window is the main one.
+    template <class T, class... Args>
+    void createWindow(T *&reference, Args &&...args)
+    {
+        reference = new T(owner(), std::forward<Args>(args)...);
+        adopt(reference);
+    }
+
+    AppWindow *mainWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
+    const std::vector<AppWindow *> &windows() const { return m_windows; }
+
+    // Shows the main window and runs the message loop until it is closed, then destroys the
+    // windows. Returns the process's exit status.
+    int run();
+    // Ends the message loop (closing the main window calls this).
+    void terminate();
+    bool terminated() const { return m_terminated; }
+
+    // Reverse creation order; each window's destruction handler runs before its controls go.
+    void destroyWindows();
+
+    // The title window's minimise takes every other visible window off the screen with it,
+    // and its restore brings them back.
+    void minimizeOthers();
+    void restoreOthers();
+
+private:
+    QWidget *owner() const;
+    void adopt(AppWindow *window);
+
+    Services m_services;
+    QString m_title;
+    std::vector<AppWindow *> m_windows;
+    std::vector<AppWindow *> m_minimized;
+    bool m_terminated = false;
+};
+
+} // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/app/QtDialogs.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
+
+namespace platform {
+
+namespace {
+
+// Qt widens a box for its caption with a small allowance for the title bar; a window manager
+// that draws the caption bold beside an icon and three buttons needs more, or a short message
+// leaves the application's name cut to "Mir… ne\"". The box is kept wide enough to show it.
+void leaveRoomForCaption(QMessageBox &box)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text)
+{
+    // No parent: the box belongs to the application, not to whichever window raised it.
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    leaveRoomForCaption(*box);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QString &text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title, text, QMessageBox::NoButton);
+    QPushButton *ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    leaveRoomForCaption(*box);
+    box->adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
+    }
+    return box;
+}
+
+void QtErrorBox::show(const QString &title, const QString &text) { makeErrorBox(title, text)->exec(); }
+
+void QtMessageDialog::show(const QString &title, const QString &text) { makeMessageDialog(title, text)->exec(); }
+
+} // namespace platform

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/app/Dialogs.h"
+
+#include <QMessageBox>
+#include <memory>
+
+namespace platform {
+
+class QtErrorBox final : public ErrorBox {
+public:
+    void show(const QString &title, const QString &text) override;
+};
+
+class QtMessageDialog final : public MessageDialog {
+public:
+    void show(const QString &title, const QString &text) override;
+};
+
+// The boxes as the two classes above show them, built apart from their modal loops so a
+// test can look at them.
+std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text);
+std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QString &text);
+
+// Room a window manager's title bar takes beside the caption: the window icon and the
+// minimise, maximise and close buttons, with their spacing.
+constexpr int kTitleBarExtras = 112;
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#include "platform/app/Services.h"
+
+#include "platform/app/Application.h"
+#include "platform/widgets/AppWindow.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/app/QtColourChooser.h"
+#include "platform/app/QtDialogs.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Places.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/QtClock.h"
+#include "platform/media/MediaDevice.h"
+#include "platform/media/SdlMediaDevice.h"
+#include "platform/media/SdlSoundPlayer.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/widgets/ColourChooser.h"
+
+namespace platform {
+
+Services Services::real()
+{
+    Services s;
+    s.clock = std::make_unique<QtClock>();
+    s.errorBox = std::make_unique<QtErrorBox>();
+    s.messageDialog = std::make_unique<QtMessageDialog>();
+    s.mediaDevice = std::make_unique<SdlMediaDevice>();
+    s.soundPlayer = std::make_unique<SdlSoundPlayer>();
+    s.colourChooser = std::make_unique<QtColourChooser>(
+        [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
+    const Places places = findPlaces(executableFolder(), PlaceEnvironment::current());
+    s.programFolder = places.settingsFolder;
+    s.makeProgramFolder = places.makeSettingsFolder;
+    s.modeFolders = places.dataFolders;
+    return s;
+}
+
+} // namespace platform

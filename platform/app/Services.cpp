@@ -1,0 +1,16 @@
+#include "platform/app/Services.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/core/Clock.h"
+#include "platform/media/MediaDevice.h"
+#include "platform/media/SoundPlayer.h"
+#include "platform/widgets/ColourChooser.h"
+
+namespace platform {
+
+Services::Services() = default;
+Services::Services(Services &&) noexcept = default;
+Services &Services::operator=(Services &&) noexcept = default;
+Services::~Services() = default;
+
+} // namespace platform

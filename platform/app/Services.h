@@ -1,0 +1,47 @@
+#pragma once
+// The desktop services a test must be able to control. The application object owns one
+// set; the program installs the real ones, a test its own before any window exists.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace platform {
+
+class Clock;
+class ErrorBox;
+class MessageDialog;
+class ColourChooser;
+class SoundPlayer;
+class MediaDevice;
+
+struct Services {
+    Services();
+    Services(Services &&) noexcept;
+    Services &operator=(Services &&) noexcept;
+    ~Services();
+
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<ErrorBox> errorBox;
+    std::unique_ptr<MessageDialog> messageDialog;
+    std::unique_ptr<ColourChooser> colourChooser;
+    std::unique_ptr<SoundPlayer> soundPlayer;
+    std::unique_ptr<MediaDevice> mediaDevice;
+    // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
+    // directory, the home folder when there is none). Tests point it at a folder of their own.
+    QByteArray desktopFolder;
+    // The folder the settings file lives in, ending in "/": the executable's own folder for
+    // the program (the user's XDG config folder for an installed copy, see Places.h), a
+    // temporary one for tests. When makeProgramFolder is set it is made at the first save.
+    QString programFolder;
+    bool makeProgramFolder = false;
+    // Where the modes' files are looked for after the working directory (Places.h); none
+    // for tests unless they say.
+    QStringList modeFolders;
+
+    // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
+    static Services real();
+};
+
+} // namespace platform

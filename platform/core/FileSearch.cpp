@@ -1,0 +1,64 @@
+#include "platform/core/FileSearch.h"
+
+#include <QString>
+#include <algorithm>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <locale.h>
+#include <numeric>
+
+namespace platform {
+
+bool matchesWildcard(const QByteArray &name, const QByteArray &pattern)
+{
+    // fnmatch in the C locale: bytes and ASCII case only, as the file system this program
+    // came from matched, and a name that is not valid UTF-8 still matches by its bytes (in a
+    // UTF-8 locale glibc would refuse it). No FNM_PERIOD: hidden names are listed too.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    const bool matches = fnmatch(pattern.constData(), name.constData(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
+    uselocale(previous);
+    return matches;
+}
+
+void sortNamesCaseInsensitively(std::vector<QByteArray> &names)
+{
+    // Fold each name once; comparing folded keys is what keeps 10,000 names cheap to sort.
+    std::vector<QString> keys;
+    keys.reserve(names.size());
+    for (const QByteArray &name : names)
+        keys.push_back(QString::fromUtf8(name).toCaseFolded());
+    std::vector<size_t> order(names.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey != 0 ? byKey < 0 : names[a] < names[b];
+    });
+    std::vector<QByteArray> sorted;
+    sorted.reserve(names.size());
+    for (size_t i : order)
+        sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
+}
+
+std::vector<QByteArray> findFiles(const QByteArray &pattern)
+{
+    const int slash = pattern.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : pattern.left(slash);
+    const QByteArray part = pattern.mid(slash + 1);
+
+    std::vector<QByteArray> names;
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (matchesWildcard(name, part))
+            names.push_back(name);
+    }
+    closedir(dir);
+    sortNamesCaseInsensitively(names);
+    return names;
+}
+
+} // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/core/IniText.h"
+
+#include <QString>
+#include <vector>
+
+namespace platform::ini_text {
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A slice of the file: [begin, end) without blanks at either side.
+struct Span {
+    qsizetype begin = 0, end = 0;
+    bool empty() const { return begin >= end; }
+};
+
+enum class Kind { Blank, Comment, Section, Key };
+
+struct Line {
+    qsizetype begin = 0; // first byte of the line (after a byte-order mark on the first line)
+    qsizetype end = 0;   // end of its text, before the line end
+    qsizetype next = 0;  // start of the following line
+    Kind kind = Kind::Blank;
+    Span name;  // section or key name
+    Span value; // key value
+};
+
+Span trimmed(const QByteArray &bytes, qsizetype begin, qsizetype end)
+{
+    while (begin < end && isBlank(bytes[begin]))
+        ++begin;
+    while (end > begin && isBlank(bytes[end - 1]))
+        --end;
+    return {begin, end};
+}
+
+void classify(const QByteArray &bytes, Line &line)
+{
+    const Span text = trimmed(bytes, line.begin, line.end);
+    if (text.empty()) {
+        line.kind = Kind::Blank;
+    } else if (bytes[text.begin] == ';') {
+        line.kind = Kind::Comment;
+    } else if (bytes[text.begin] == '[') {
+        line.kind = Kind::Section;
+        qsizetype close = text.begin + 1;
+        while (close < text.end && bytes[close] != ']')
+            ++close;
+        line.name = trimmed(bytes, text.begin + 1, close);
+    } else {
+        line.kind = Kind::Key;
+        qsizetype eq = text.begin;
+        while (eq < text.end && bytes[eq] != '=')
+            ++eq;
+        line.name = trimmed(bytes, text.begin, eq);
+        line.value = eq < text.end ? trimmed(bytes, eq + 1, text.end) : Span{text.end, text.end};
+    }
+}
+
+std::vector<Line> splitLines(const QByteArray &bytes)
+{
+    std::vector<Line> lines;
+    const qsizetype n = bytes.size();
+    qsizetype pos = bytes.startsWith(kBom) ? kBom.size() : 0;
+    while (pos < n) {
+        Line line;
+        line.begin = pos;
+        qsizetype i = pos;
+        while (i < n && bytes[i] != '\n' && bytes[i] != '\r')
+            ++i;
+        line.end = i;
+        if (i < n && bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            i += 2;
+        else if (i < n)
+            i += 1;
+        line.next = i;
+        classify(bytes, line);
+        lines.push_back(line);
+        pos = i;
+    }
+    return lines;
+}
+
+// The first line end of the file, the style new lines follow.
+QByteArray lineEndOf(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            return QByteArrayLiteral("\n");
+        if (bytes[i] == '\r')
+            return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\r");
+    }
+    return QByteArrayLiteral("\n");
+}
+
+bool sameName(const QByteArray &bytes, Span span, const QByteArray &name)
+{
+    const QByteArray stored = bytes.mid(span.begin, span.end - span.begin);
+    if (stored.size() == name.size() && qstrnicmp(stored.constData(), name.constData(), name.size()) == 0)
+        return true; // the common, ASCII case without decoding
+    return QString::fromUtf8(stored).compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0;
+}
+
+QByteArray unquoted(QByteArray value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// Where a key lives: the index of its section's heading, of the key's own line, and of the
+// section's last key line; -1 for what is not there.
+struct Place {
+    qsizetype section = -1, key = -1, lastKey = -1;
+};
+
+Place locate(const QByteArray &bytes, const std::vector<Line> &lines, const QByteArray &section,
+             const QByteArray &key)
+{
+    Place place;
+    const qsizetype count = qsizetype(lines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        if (lines[i].kind == Kind::Section && sameName(bytes, lines[i].name, section)) {
+            place.section = i;
+            break;
+        }
+    }
+    if (place.section < 0)
+        return place;
+    for (qsizetype i = place.section + 1; i < count && lines[i].kind != Kind::Section; ++i) {
+        if (lines[i].kind != Kind::Key)
+            continue;
+        place.lastKey = i;
+        if (place.key < 0 && sameName(bytes, lines[i].name, key))
+            place.key = i;
+    }
+    return place;
+}
+
+} // namespace
+
+std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &section, const QByteArray &key)
+{
+    const std::vector<Line> lines = splitLines(file);
+    const Place place = locate(file, lines, section, key);
+    if (place.key < 0)
+        return std::nullopt;
+    const Span v = lines[place.key].value;
+    return unquoted(file.mid(v.begin, v.end - v.begin));
+}
+
+QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes)
+{
+    if (value.size() <= maxBytes)
+        return value;
+    qsizetype cut = maxBytes;
+    // Step back over at most three continuation bytes to the start of the character.
+    for (int back = 0; back < 3 && cut > 0 && (quint8(value[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    if ((quint8(value[cut]) & 0xC0) == 0x80)
+        cut = maxBytes; // not UTF-8 there anyway; keep the full length
+    return value.left(cut);
+}
+
+QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &value)
+{
+    QByteArray clean = value;
+    clean.replace('\r', ' ').replace('\n', ' ');
+    const std::vector<Line> lines = splitLines(file);
+    const Place place = locate(file, lines, section, key);
+    const QByteArray eol = lineEndOf(file);
+
+    if (place.key >= 0) {
+        const Line &line = lines[place.key];
+        const QByteArray storedName = file.mid(line.name.begin, line.name.end - line.name.begin);
+        QByteArray out = file;
+        out.replace(line.begin, line.end - line.begin, storedName + '=' + clean);
+        return out;
+    }
+
+    QByteArray added;
+    qsizetype at = file.size();
+    if (place.section >= 0) {
+        const Line &after = lines[place.lastKey >= 0 ? place.lastKey : place.section];
+        at = after.next;
+        added = key + '=' + clean + eol;
+    } else {
+        added = '[' + section + ']' + eol + key + '=' + clean + eol;
+    }
+    // Something goes after the file's last line: that line needs a line end of its own first.
+    if (at == file.size() && !lines.empty() && lines.back().next == lines.back().end)
+        added.prepend(eol);
+    QByteArray out = file;
+    out.insert(at, added);
+    return out;
+}
+
+} // namespace platform::ini_text

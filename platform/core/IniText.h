@@ -1,0 +1,33 @@
+#pragma once
+// The rules of the settings (INI) file over its raw bytes, with no file involved: how a value
+// is found and how one key is changed while every other byte of the file stays as it was.
+//
+// Reading: section and key names compare case-insensitively; blanks (spaces, tabs) around
+// names and values are dropped; a value in matching double or single quotes loses them;
+// lines whose first non-blank character is ";" are comments; only the first section of a
+// name counts, and in it the first key of a name; CRLF, LF and CR all end a line; a UTF-8
+// byte-order mark at the start is skipped. A line starting with "[" is a section heading
+// (its name runs to the first "]"); any other line is a key, the part before its first "="
+// (a line without "=" is a key with an empty value).
+//
+// Writing: an existing key's line is replaced; a new key goes after the last key of its
+// section (straight after the heading when it has none); a new section goes at the end.
+// New lines end the way the file's first line does (LF for a file without any line end).
+
+#include <QByteArray>
+#include <optional>
+
+namespace platform::ini_text {
+
+// The value as it is stored (quotes and blanks removed), nothing when section or key is missing.
+std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &section, const QByteArray &key);
+
+// `value` cut to at most `maxBytes` bytes without splitting a UTF-8 character.
+QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes);
+
+// The file's bytes with section/key set to value. Line breaks inside the value would start
+// new lines of the file (and could forge other keys), so they are written as spaces.
+QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &value);
+
+} // namespace platform::ini_text

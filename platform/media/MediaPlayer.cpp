@@ -1,0 +1,49 @@
+#include "platform/media/MediaPlayer.h"
+
+#include "platform/core/Error.h"
+#include "platform/media/MediaDevice.h"
+
+namespace platform {
+
+MediaPlayer::MediaPlayer(MediaDevice *device) : m_device(device) {}
+
+MediaPlayer::~MediaPlayer()
+{
+    if (m_device)
+        m_device->close();
+}
+
+void MediaPlayer::requireOpen() const
+{
+    if (!m_device || !m_device->isOpen())
+        throw MediaDeviceError(QStringLiteral("No MCI device open"));
+}
+
+void MediaPlayer::open()
+{
+    if (!m_device)
+        throw MediaDeviceError(QStringLiteral("No media device"));
+    m_device->open(fileName);
+}
+
+void MediaPlayer::play()
+{
+    requireOpen();
+    m_device->play();
+}
+
+void MediaPlayer::stop()
+{
+    requireOpen();
+    m_device->stop();
+}
+
+qint32 MediaPlayer::position() const { return m_device && m_device->isOpen() ? m_device->position() : 0; }
+
+qint32 MediaPlayer::length() const
+{
+    requireOpen();
+    return m_device->length();
+}
+
+} // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// The hidden media player control: a file name and the few operations the player uses, over
+// the application's media device. Positions and lengths are milliseconds.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace platform {
+
+class MediaDevice;
+
+class MediaPlayer {
+public:
+    // The device stays the application's; without one, every open fails.
+    explicit MediaPlayer(MediaDevice *device);
+    // Closes the device it has open, which ends the playback.
+    ~MediaPlayer();
+    MediaPlayer(const MediaPlayer &) = delete;
+    MediaPlayer &operator=(const MediaPlayer &) = delete;
+
+    // The full path of the track open() opens.
+    QByteArray fileName;
+
+    // Closes what is open, then opens fileName; raises MediaDeviceError with the decoder's
+    // text, and then nothing is open.
+    void open();
+    // Asynchronous, from the current position (from the start once the end was reached).
+    // play(), stop() and length() raise MediaDeviceError "No MCI device open" with nothing open.
+    void play();
+    // The device stays open and keeps its position.
+    void stop();
+    // 0 with nothing open; never raises.
+    qint32 position() const;
+    qint32 length() const;
+
+private:
+    void requireOpen() const;
+
+    MediaDevice *m_device;
+};
+
+} // namespace platform

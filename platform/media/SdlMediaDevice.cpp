@@ -1,0 +1,123 @@
+#include "platform/media/SdlMediaDevice.h"
+
+#include "platform/core/Error.h"
+#include "platform/media/AudioOutput.h"
+
+#include "platform/media/SdlApi.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// A length the decoder cannot tell: the position never reaches it before the decoder ends.
+constexpr qint32 kUnknownLength = INT_MAX;
+
+qint32 secondsToMs(double seconds)
+{
+    const double ms = std::floor(seconds * 1000.0 + 0.5);
+    if (!(ms > 0))
+        return 0;
+    return ms >= double(INT_MAX) ? INT_MAX : qint32(ms);
+}
+
+} // namespace
+
+SdlMediaDevice::~SdlMediaDevice() { close(); }
+
+void SdlMediaDevice::open(const QByteArray &path)
+{
+    close();
+    if (!AudioOutput::ensureOpen())
+        throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
+    Mix_Music *music = sdl()->Mix_LoadMUS(path.constData());
+    if (!music) {
+        const QString text = QString::fromUtf8(sdl()->Mix_GetError());
+        throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
+    }
+    m_music = music;
+    const qint32 length = secondsToMs(sdl()->Mix_MusicDuration(music));
+    m_length = length > 0 ? length : kUnknownLength;
+    m_state = State::Stopped;
+    m_stoppedAt = 0;
+}
+
+void SdlMediaDevice::close()
+{
+    if (!m_music)
+        return;
+    if (m_state == State::Playing)
+        sdl()->Mix_HaltMusic();
+    sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+    m_music = nullptr;
+    m_length = 0;
+    m_state = State::Stopped;
+    m_stoppedAt = 0;
+}
+
+void SdlMediaDevice::refresh() const
+{
+    if (m_state == State::Playing && !sdl()->Mix_PlayingMusic())
+        m_state = State::Finished;
+}
+
+qint32 SdlMediaDevice::decoderPosition() const
+{
+    const double seconds = sdl()->Mix_GetMusicPosition(m_music);
+    if (seconds >= 0)
+        return secondsToMs(seconds);
+    const auto elapsed = std::chrono::steady_clock::now() - m_playStarted;
+    const qint64 ms = m_playFrom + std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return qint32(std::min<qint64>(ms, INT_MAX));
+}
+
+qint32 SdlMediaDevice::position() const
+{
+    if (!m_music)
+        return 0;
+    refresh();
+    switch (m_state) {
+    case State::Finished:
+        return m_length;
+    case State::Stopped:
+        return m_stoppedAt;
+    case State::Playing:
+        break;
+    }
+    return std::clamp(decoderPosition(), 0, m_length - 1);
+}
+
+void SdlMediaDevice::play()
+{
+    if (!m_music)
+        return;
+    refresh();
+    if (m_state == State::Playing)
+        return;
+    qint32 from = m_state == State::Stopped ? m_stoppedAt : m_length;
+    if (from >= m_length)
+        from = 0; // the end was reached: play from the start again
+    // A failure to start leaves the state Playing with a decoder that does not play, which the
+    // next look at the position reports as the end: play failures are not reported.
+    sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
+    m_state = State::Playing;
+    m_playFrom = from;
+    m_playStarted = std::chrono::steady_clock::now();
+}
+
+void SdlMediaDevice::stop()
+{
+    if (!m_music)
+        return;
+    refresh();
+    if (m_state != State::Playing)
+        return;
+    m_stoppedAt = position();
+    sdl()->Mix_HaltMusic();
+    m_state = State::Stopped;
+}
+
+} // namespace platform

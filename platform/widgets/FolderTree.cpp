@@ -1,0 +1,86 @@
+#include "platform/widgets/FolderTree.h"
+
+#include "platform/core/FolderListing.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace platform {
+
+FolderRoots desktopRoots(const QByteArray &desktopFolder)
+{
+    return {desktopFolder.isEmpty() ? standardDesktopFolder() : desktopFolder, homeFolder()};
+}
+
+void openInFileManager(const QByteArray &path)
+{
+    // Percent-encoding the bytes keeps a name that is not UTF-8 intact on its way.
+    QDesktopServices::openUrl(QUrl::fromEncoded("file://" + path.toPercentEncoding("/")));
+}
+
+FolderTree::FolderTree(QWidget *parent, const FolderRoots &roots)
+    : QTreeView(parent), m_model(new FolderTreeModel(roots, this)), m_opener(openInFileManager)
+{
+    setHeaderHidden(true);
+    setModel(m_model);
+    setIndentation(19);
+    setRootIsDecorated(false); // the root node itself is shown, without a mark
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true); // a folder of many thousand folders lays out at once
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { emit selectionChanged(); });
+    // The view fetches on expanding only once it is laid out; a node expanded before (the
+    // root, as the tree is built) must be read all the same.
+    connect(this, &QTreeView::expanded, m_model, &FolderTreeModel::fetchMore);
+    expand(m_model->rootIndex());
+}
+
+void FolderTree::selectRoot() { setCurrentIndex(m_model->rootIndex()); }
+
+QByteArray FolderTree::selectedPath() const
+{
+    return currentIndex().isValid() ? m_model->path(currentIndex()) : QByteArray();
+}
+
+std::unique_ptr<QMenu> FolderTree::contextMenuFor(const QModelIndex &index)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const QPersistentModelIndex target(index);
+    QAction *open = menu->addAction(QStringLiteral("Open"), this, [this, target] {
+        if (target.isValid())
+            m_opener(m_model->path(target));
+    });
+    open->setEnabled(index.isValid() && !m_model->isVirtual(index));
+    QAction *rename = menu->addAction(QStringLiteral("Rename"), this, [this, target] {
+        if (target.isValid())
+            edit(target);
+    });
+    rename->setEnabled(m_model->canRename(index));
+    return menu;
+}
+
+void FolderTree::mousePressEvent(QMouseEvent *event)
+{
+    // A right click is for the context menu alone: the selection stays where it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = byKey ? currentIndex() : indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    const QPoint at = byKey ? viewport()->mapToGlobal(visualRect(index).center()) : event->globalPos();
+    contextMenuFor(index)->exec(at);
+}
+
+} // namespace platform

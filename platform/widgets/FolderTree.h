@@ -1,0 +1,59 @@
+#pragma once
+// The folder tree beside the play list: the desktop folder as its shown root, expanded when
+// the tree is built, folders only (hidden ones left out), read lazily and sorted as a file
+// manager sorts them. Names can be edited in place (F2, or a click on the selected name),
+// which renames the folder on disk. A right click opens a menu for the folder under the
+// mouse ("Open" in the desktop's file manager, "Rename") without changing the selection.
+
+#include "platform/widgets/FolderTreeModel.h"
+
+#include <QTreeView>
+#include <functional>
+#include <memory>
+
+class QMenu;
+
+namespace platform {
+
+class FolderTree : public QTreeView {
+    Q_OBJECT
+public:
+    FolderTree(QWidget *parent, const FolderRoots &roots);
+
+    // Selects the root node, as the tree does once when it is first built: raises
+    // selectionChanged() once.
+    void selectRoot();
+
+    // The selected folder's path (file-system bytes); a virtual folder's display name;
+    // empty with none selected.
+    QByteArray selectedPath() const;
+
+    FolderTreeModel *folders() const { return m_model; }
+
+    // What "Open" does with a folder's path; by default the desktop's file manager opens it.
+    void setOpener(std::function<void(const QByteArray &)> opener) { m_opener = std::move(opener); }
+    // The context menu of a node, as a right click on it shows it.
+    std::unique_ptr<QMenu> contextMenuFor(const QModelIndex &index);
+
+signals:
+    // The selected node changed, by the user or when the root is first selected; never on
+    // expanding, collapsing or renaming.
+    void selectionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    FolderTreeModel *m_model;
+    std::function<void(const QByteArray &)> m_opener;
+};
+
+// The roots of a tree shown at desktopFolder; an empty one stands for the user's XDG desktop
+// folder (the home folder when there is none).
+FolderRoots desktopRoots(const QByteArray &desktopFolder);
+
+// Opens a folder in the desktop's file manager; the path's bytes go through as they are.
+void openInFileManager(const QByteArray &path);
+
+} // namespace platform

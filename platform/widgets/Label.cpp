@@ -1,0 +1,146 @@
+#include "platform/widgets/Label.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+Label::Label(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+}
+
+void Label::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    fit();
+    update();
+}
+
+void Label::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    update();
+}
+
+void Label::setAutoSize(bool autoSize)
+{
+    m_autoSize = autoSize;
+    fit();
+}
+
+void Label::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    fit();
+    update();
+}
+
+void Label::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+QString Label::displayText(const QString &caption)
+{
+    QString out;
+    out.reserve(caption.size());
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+                ++i; // "&&" draws one "&"
+            else
+                continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+int Label::textFlags() const
+{
+    return int(m_alignment) | Qt::TextShowMnemonic | (m_wordWrap ? Qt::TextWordWrap : 0);
+}
+
+void Label::fit()
+{
+    if (!m_autoSize)
+        return;
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        m_fitPending = true;
+        return;
+    }
+    m_fitPending = false;
+    if (m_wordWrap) { // the height depends on the width, which may change: not remembered
+        resize(measure());
+        return;
+    }
+    for (const Fitted &f : m_fitted)
+        if (f.size.isValid() && f.caption == m_caption) {
+            resize(f.size);
+            return;
+        }
+    const QSize size = measure();
+    m_fitted[m_nextFitted] = {m_caption, size};
+    m_nextFitted = 1 - m_nextFitted;
+    resize(size);
+}
+
+QSize Label::measure() const
+{
+    const QFontMetrics fm(font());
+    if (m_caption.isEmpty())
+        return {m_wordWrap ? width() : 0, fm.height()}; // a wrapping label keeps its width
+    const QRect bounds = fm.boundingRect(QRect(0, 0, m_wordWrap ? width() : 100000, 100000),
+                                         textFlags() & ~Qt::AlignHorizontal_Mask, m_caption);
+    return {m_wordWrap ? width() : bounds.width(), bounds.height()};
+}
+
+void Label::forgetSizes()
+{
+    for (Fitted &f : m_fitted)
+        f = Fitted();
+}
+
+bool Label::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish && m_fitPending)
+        fit();
+    return handled;
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        forgetSizes();
+        fit();
+    }
+    QWidget::changeEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_transparent)
+        p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), textFlags(), m_caption);
+}
+
+// A click on the label belongs to the label, never to the window behind it.
+void Label::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#pragma once
+// Fixed layouts as tables, one row per control, close to how a form designer records them.
+// Rows point at the window's members, so a misspelt control is a compile error.
+
+#include "platform/core/Guard.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/PanelButton.h"
+
+#include <QRect>
+#include <initializer_list>
+
+namespace platform {
+
+// Left, top, width, height at 96 dpi; width 0 for a label that sizes itself.
+struct Place {
+    int left, top, width = 0, height = 0;
+};
+
+enum class Sizing { Auto, Fixed };
+
+template <class W>
+struct LabelRow {
+    Label *W::*member;
+    const char *name;
+    Place place;
+    QString caption;
+    FontSpec font;
+    bool transparent = true;
+    Sizing sizing = Sizing::Auto;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wordWrap = false;
+    void (W::*onClick)() = nullptr;
+};
+
+template <class W>
+struct PanelRow {
+    PanelButton *W::*member;
+    const char *name;
+    Place place;
+    QString caption;
+    Colour color;
+    PanelButton::Border border;
+    FontSpec font;
+    void (W::*onClick)() = nullptr;
+};
+
+template <class W>
+void buildLabels(W *window, QWidget *parent, std::initializer_list<LabelRow<W>> rows)
+{
+    for (const LabelRow<W> &row : rows) {
+        auto *label = new Label(parent);
+        label->setObjectName(QString::fromLatin1(row.name));
+        applyFont(label, row.font);
+        label->move(row.place.left, row.place.top);
+        if (row.sizing == Sizing::Fixed || row.wordWrap)
+            label->resize(row.place.width, row.place.height);
+        label->setAutoSize(row.sizing == Sizing::Auto);
+        label->setWordWrap(row.wordWrap);
+        label->setAlignment(row.alignment);
+        label->setTransparent(row.transparent);
+        label->setCaption(row.caption);
+        if (row.onClick)
+            QObject::connect(label, &Label::clicked, window, handler(window, row.onClick));
+        window->*row.member = label;
+    }
+}
+
+template <class W>
+void buildPanels(W *window, QWidget *parent, std::initializer_list<PanelRow<W>> rows)
+{
+    for (const PanelRow<W> &row : rows) {
+        auto *panel = new PanelButton(parent);
+        panel->setObjectName(QString::fromLatin1(row.name));
+        panel->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+        panel->setCaption(row.caption);
+        panel->setColour(row.color);
+        panel->setBorder(row.border);
+        panel->setBevelWidth(5);
+        applyFont(panel, row.font);
+        if (row.onClick)
+            QObject::connect(panel, &PanelButton::clicked, window, handler(window, row.onClick));
+        window->*row.member = panel;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/widgets/PictureView.h"
+
+#include "platform/core/Guard.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+PictureView::PictureView(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void PictureView::setPicture(std::shared_ptr<Picture> picture)
+{
+    m_picture = std::move(picture);
+    update();
+}
+
+void PictureView::setMode(Mode mode)
+{
+    m_mode = mode;
+    update();
+}
+
+void PictureView::prepareFirstDrawing()
+{
+    if (!m_picture)
+        return;
+    const QSize own = m_mode == Mode::Stretch ? size() : m_picture->size();
+    m_picture->prepare((QSizeF(own) * devicePixelRatioF()).toSize());
+}
+
+void PictureView::paintEvent(QPaintEvent *)
+{
+    if (!m_picture)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize own = m_picture->size();
+    QRect target;
+    switch (m_mode) {
+    case Mode::TopLeft: target = QRect(QPoint(0, 0), own); break;
+    case Mode::Center: target = QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own); break;
+    case Mode::Stretch: target = rect(); break;
+    }
+    p.setClipRect(rect());
+    guardedDeferred([&] { m_picture->draw(p, target); });
+}
+
+void PictureView::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
+void PictureView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#include "stimulation/PictureWindow.h"
+
+#include "platform/core/Guard.h"
+#include "platform/widgets/Layout.h"
+#include "stimulation/FlickerOverlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+using namespace platform;
+
+PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+}
+
+void PictureWindow::createControls()
+{
+    setCaption(QStringLiteral("Form2"));
+    setWindowIcon(QIcon(QStringLiteral(":/picture-icon.png")));
+    setColour(colours::blue);
+    setDesignedGeometry(-4, -4, 800, 551);
+
+    picture = new PictureView(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setMode(PictureView::Mode::Center);
+    picture->setPicture(builtInPicture(QStringLiteral(":/spheres.jpg")));
+    picture->setGeometry(rect());
+    connect(picture, &PictureView::clicked, this, handler(this, &PictureWindow::onPictureClicked));
+
+    buildLabels<PictureWindow>(this, this, {
+        {&PictureWindow::suggestionLine, "suggestionLine", {88, 32}, QString(), {"MS Sans Serif", 21, true, false, colours::window}},
+    });
+}
+
+void PictureWindow::placeForShow()
+{
+    // Shown over the whole screen every time; a window manager may ignore a full-screen
+    // request, but never a geometry.
+    if (QScreen *s = screen())
+        setGeometry(s->geometry());
+}
+
+void PictureWindow::resizeEvent(QResizeEvent *event)
+{
+    AppWindow::resizeEvent(event);
+    if (picture)
+        picture->setGeometry(rect());
+}
+
+void PictureWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        guarded([this] { onClicked(); });
+}
+
+void PictureWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        guarded([this] { leaveStimulation(m_windows); });
+    else
+        AppWindow::keyPressEvent(event);
+}
+
+void PictureWindow::onClicked() { dismiss(); }
+void PictureWindow::onPictureClicked() { dismiss(); }

@@ -1,0 +1,134 @@
+#include "menu/MenuWindow.h"
+#include "platform/app/QtColourChooser.h"
+#include "platform/widgets/ColourDialog.h"
+#include "tests/support/TestServices.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::ProgramTest;
+using testing_support::ScriptedColourChooser;
+
+namespace {
+
+std::vector<PanelButton *> recolouredButtons(const ProgramWindows &windows)
+{
+    return {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton};
+}
+
+QColor pixel(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at); }
+
+} // namespace
+
+// A dialog offers black until the first confirm, then the last confirmed colour; a cancel
+// changes neither its colour nor its custom colours, whatever the user did in it.
+TEST(ColourDialog, ColourAndCustomSlotsChangeOnlyOnConfirm)
+{
+    ScriptedColourChooser chooser;
+    ColourDialog dialog(chooser);
+    chooser.cancel({{0, Qt::red}});
+    EXPECT_FALSE(dialog.ask());
+    EXPECT_EQ(dialog.colour(), colours::black);
+    EXPECT_FALSE(dialog.customColors()[0].isValid());
+
+    chooser.confirm(QColor(1, 2, 3), {{0, Qt::green}});
+    EXPECT_TRUE(dialog.ask());
+    EXPECT_EQ(dialog.colour(), Colour(0x030201));
+    chooser.cancel({{1, Qt::blue}});
+    EXPECT_FALSE(dialog.ask());
+    EXPECT_EQ(dialog.colour(), Colour(0x030201));
+    EXPECT_EQ(dialog.customColors()[0], QColor(Qt::green));
+    EXPECT_FALSE(dialog.customColors()[1].isValid());
+
+    ASSERT_EQ(chooser.offered.size(), 3u);
+    EXPECT_EQ(chooser.offered[0], QColor(Qt::black));
+    EXPECT_EQ(chooser.offered[1], QColor(Qt::black));
+    EXPECT_EQ(chooser.offered[2], QColor(1, 2, 3));
+    EXPECT_EQ(chooser.offeredCustom[2][0], QColor(Qt::green));
+}
+
+// A system colour is offered as the RGB value it has now, and a confirm stores plain RGB.
+TEST(ColourDialog, SystemColourOfferedAsItsPresentValue)
+{
+    ScriptedColourChooser chooser;
+    ColourDialog dialog(chooser);
+    dialog.setColour(colours::menuHighlight);
+    chooser.confirm(toQColor(colours::menuHighlight));
+    ASSERT_TRUE(dialog.ask());
+    EXPECT_EQ(chooser.offered[0], toQColor(colours::menuHighlight));
+    EXPECT_FALSE(isSystemColour(dialog.colour()));
+    EXPECT_EQ(toQColor(dialog.colour()), toQColor(colours::menuHighlight));
+}
+
+// The chooser opens centred across the monitor and a third of the free height down, from the
+// monitor's corner; the division rounds toward zero also for a dialog larger than the monitor.
+TEST(ColourDialog, ChooserPlacement)
+{
+    const struct {
+        QRect monitor;
+        QSize dialog;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, {522, 401}, {379, 207}},
+        {{1280, 0, 1920, 1080}, {400, 300}, {1280 + 760, 260}},
+        {{0, -600, 800, 600}, {300, 200}, {250, -600 + 133}},
+        {{0, 0, 800, 600}, {901, 701}, {-50, -33}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(colourChooserPosition(c.monitor, c.dialog), c.expected) << c.monitor.x() << "," << c.monitor.y();
+}
+
+// "Color form" recolours the menu window: the "Text suggestion" label and the "Replay all"
+// box paint the new colour, and it shows behind the transparent labels. The buttons keep theirs.
+TEST_F(ProgramTest, ColorFormRecoloursTheWindow)
+{
+    windows.menu->present();
+    const QColor chosen(200, 30, 90);
+    services.colors->confirm(chosen);
+    windows.menu->chooseWindowColour();
+    EXPECT_EQ(windows.menu->colour(), fromQColor(chosen));
+    EXPECT_EQ(pixel(windows.menu->suggestionHeading, {0, 0}), chosen);
+    EXPECT_EQ(pixel(windows.menu->replayAll, {windows.menu->replayAll->width() - 1, windows.menu->replayAll->height() - 1}), chosen);
+    EXPECT_EQ(pixel(windows.menu, windows.menu->counterCaption->geometry().topLeft()), chosen);  // transparent label
+    EXPECT_EQ(pixel(windows.menu, windows.menu->playStopButton->geometry().center() + QPoint(0, 12)), chosen);
+    for (PanelButton *p : recolouredButtons(windows))
+        EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
+}
+
+// "Color button" gives all six mode and command buttons the chosen colour; "Play" and "Stop"
+// keep theirs, and so does the window.
+TEST_F(ProgramTest, ColorButtonRecoloursSixButtons)
+{
+    services.colors->confirm(QColor(Qt::yellow));
+    windows.menu->chooseButtonColour();
+    for (PanelButton *p : recolouredButtons(windows))
+        EXPECT_EQ(p->colour(), Colour(0x00FFFF)) << p->objectName().toStdString();
+    EXPECT_EQ(windows.menu->playSoundButton->colour(), colours::lime);
+    EXPECT_EQ(windows.menu->stopSoundButton->colour(), colours::red);
+    EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
+}
+
+// Cancelling either dialog, also the very first time, changes nothing: nothing turns black.
+TEST_F(ProgramTest, CancelChangesNothing)
+{
+    windows.menu->chooseWindowColour();
+    windows.menu->chooseButtonColour();
+    EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
+    for (PanelButton *p : recolouredButtons(windows))
+        EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
+    ASSERT_EQ(services.colors->offered.size(), 2u);
+    EXPECT_EQ(services.colors->offered[1], QColor(Qt::black));
+}
+
+// The two dialogs keep their own colours: each offers what was last confirmed in it.
+TEST_F(ProgramTest, EachDialogKeepsItsOwnColour)
+{
+    services.colors->confirm(QColor(10, 20, 30));
+    windows.menu->chooseWindowColour();
+    windows.menu->chooseButtonColour(); // cancelled
+    windows.menu->chooseWindowColour(); // cancelled
+    ASSERT_EQ(services.colors->offered.size(), 3u);
+    EXPECT_EQ(services.colors->offered[1], QColor(Qt::black));
+    EXPECT_EQ(services.colors->offered[2], QColor(10, 20, 30));
+}

@@ -1,0 +1,316 @@
+#include "platform/core/Error.h"
+#include "platform/core/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString path(const QString &name = QStringLiteral("trance.ini")) const { return m_dir.filePath(name); }
+
+    void put(const QByteArray &bytes, const QString &name = QStringLiteral("trance.ini"))
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray bytes(const QString &name = QStringLiteral("trance.ini")) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList entries() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    QTemporaryDir m_dir;
+};
+
+const QString kNone = QStringLiteral("<default>");
+
+} // namespace
+
+// What the reader makes of raw file bytes: names in any case, blanks, quotes, comments,
+// duplicates, every line end, a byte-order mark. Each row reads "tool"/"edit1".
+TEST_F(IniFileTest, ReaderRules)
+{
+    const struct {
+        const char *what;
+        QByteArray file;
+        QString expected;
+    } cases[] = {
+        {"plain", "[tool]\nedit1=calm\n", "calm"},
+        {"names in another case", "[TOOL]\nEDIT1=calm\n", "calm"},
+        {"blanks around names and value", "  [tool]  \n \t edit1 \t=  calm down \t \n", "calm down"},
+        {"blanks inside the brackets", "[ tool ]\nedit1=calm\n", "calm"},
+        {"a value with = in it", "[tool]\nedit1=a=b\n", "a=b"},
+        {"an empty value is not missing", "[tool]\nedit1=\n", ""},
+        {"double quotes", "[tool]\nedit1=\"  calm  \"\n", "  calm  "},
+        {"single quotes", "[tool]\nedit1='calm'\n", "calm"},
+        {"quotes that do not match", "[tool]\nedit1=\"calm'\n", "\"calm'"},
+        {"a lone quote", "[tool]\nedit1=\"\n", "\""},
+        {"empty quotes", "[tool]\nedit1=\"\"\n", ""},
+        {"quotes inside", "[tool]\nedit1=a \"b\" c\n", "a \"b\" c"},
+        {"a commented key", "[tool]\n;edit1=no\n  ; edit1=no\nedit1=yes\n", "yes"},
+        {"a commented section", "[other]\n;[tool]\nedit1=no\n", kNone},
+        {"no comments after a value", "[tool]\nedit1=a ; b\n", "a ; b"},
+        {"the first key of a name", "[tool]\nedit1=first\nEdit1=second\n", "first"},
+        {"the first section of a name", "[tool]\nlabel7=1\n[Tool]\nedit1=second\n", kNone},
+        {"a key of another section", "[Form7]\nedit1=no\n[tool]\nlabel7=1\n", kNone},
+        {"a key before any section", "edit1=no\n[tool]\n", kNone},
+        {"CRLF", "[tool]\r\nlabel7=1\r\nedit1=calm\r\n", "calm"},
+        {"CR alone", "[tool]\rlabel7=1\redit1=calm\r", "calm"},
+        {"line ends mixed", "[tool]\r\nlabel7=1\redit1=calm\nx=1", "calm"},
+        {"no final line end", "[tool]\nedit1=calm", "calm"},
+        {"byte-order mark", "\xEF\xBB\xBF[tool]\r\nedit1=calm\r\n", "calm"},
+        {"UTF-8 text", "[tool]\nedit1=\xD0\xA1\xD0\xBF\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xB9\n", "Спокой"},
+        {"empty file", "", kNone},
+    };
+    for (const auto &c : cases) {
+        put(c.file);
+        EXPECT_EQ(IniFile(path()).readString("tool", "edit1", kNone), c.expected) << c.what;
+    }
+}
+
+// A long value comes back cut to 2047 bytes, never inside a UTF-8 character.
+TEST_F(IniFileTest, LongValuesAreCut)
+{
+    const struct {
+        QString value;
+        qsizetype expectedChars;
+    } cases[] = {
+        {QString(3000, QLatin1Char('a')), 2047},
+        {QString(2047, QLatin1Char('a')), 2047},
+        {QString(2046, QLatin1Char('a')) + QStringLiteral("é"), 2046},  // 2-byte character over the edge
+        {QString(1500, QChar(0x00E9)), 1023},                             // é: 2047 would split the 1024th
+        {QString(1000, QChar(0x20AC)), 682},                              // €: 3 bytes each
+    };
+    for (const auto &c : cases) {
+        put("[tool]\nedit1=" + c.value.toUtf8() + "\n");
+        const QString read = IniFile(path()).readString("tool", "edit1", kNone);
+        EXPECT_EQ(read, c.value.left(c.expectedChars)) << c.value.size();
+        EXPECT_LE(read.toUtf8().size(), 2047);
+    }
+}
+
+// A missing file reads as empty and is not created by reading.
+TEST_F(IniFileTest, MissingFileReadsEmpty)
+{
+    const IniFile ini(path());
+    EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
+    EXPECT_EQ(ini.readInteger("Form7", "Color", -5), -5);
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+// Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
+TEST_F(IniFileTest, IntegerReading)
+{
+    put("[s]\na=0x0000FF\nb=$FF00001D\nc=red\nd=0X10\ne=\nf= -12 \ng=12 apples\n");
+    const IniFile ini(path());
+    const struct {
+        const char *key;
+        qint32 expected;
+    } cases[] = {{"a", 255}, {"b", -16777187}, {"c", 7}, {"d", 16}, {"e", 7}, {"f", -12}, {"g", 7}, {"missing", 7}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ini.readInteger("s", c.key, 7), c.expected) << c.key;
+}
+
+// A first save into no file writes new sections at the end and a new key after the last key
+// of its section, with LF line ends.
+TEST_F(IniFileTest, NewFileGrowsInOrder)
+{
+    IniFile ini(path());
+    ini.writeString("tool", "edit1", "");
+    ini.writeInteger("Form7", "Color", -16777187);
+    ini.writeString("tool", "label7", "1");
+    EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=\nlabel7=1\n[Form7]\nColor=-16777187\n"));
+}
+
+// Writing changes only the line of its key; comments, blank lines, unknown sections and keys,
+// their order, the byte-order mark and the file's CRLF line ends stay byte for byte.
+TEST_F(IniFileTest, WritingKeepsForeignLines)
+{
+    put("\xEF\xBB\xBF; my colours\r\n"
+        "[tool]\r\n"
+        "  EDIT1 = old text \r\n"
+        "extra=keep me\r\n"
+        "\r\n"
+        "; between\r\n"
+        "[Other]\r\n"
+        "Color=1\r\n"
+        "[form7]\r\n"
+        "COLOR=5\r\n");
+    IniFile ini(path());
+    ini.writeString("tool", "edit1", "new text");
+    ini.writeString("tool", "label7", "8");
+    ini.writeInteger("Form7", "Color", 255);
+    ini.writeInteger("Form7Panel1.", "Color", 15780518);
+    EXPECT_EQ(bytes(), QByteArray("\xEF\xBB\xBF; my colours\r\n"
+                                  "[tool]\r\n"
+                                  "EDIT1=new text\r\n"
+                                  "extra=keep me\r\n"
+                                  "label7=8\r\n"
+                                  "\r\n"
+                                  "; between\r\n"
+                                  "[Other]\r\n"
+                                  "Color=1\r\n"
+                                  "[form7]\r\n"
+                                  "COLOR=255\r\n"
+                                  "[Form7Panel1.]\r\n"
+                                  "Color=15780518\r\n"));
+    EXPECT_EQ(ini.readString("tool", "extra", kNone), QStringLiteral("keep me"));
+}
+
+// Other line-end styles are kept too; a last line without its line end gets one before
+// anything is added after it; a line break in a value cannot start a line of its own.
+TEST_F(IniFileTest, LineEndsOfExistingFiles)
+{
+    const struct {
+        const char *what;
+        QByteArray before;
+        QString section, key, value;
+        QByteArray after;
+    } cases[] = {
+        {"CR alone", "[tool]\redit1=a\r", "tool", "label7", "1", "[tool]\redit1=a\rlabel7=1\r"},
+        {"LF, section added", "[tool]\nedit1=a\n", "Form7", "Color", "2", "[tool]\nedit1=a\n[Form7]\nColor=2\n"},
+        {"no final line end, key added", "[tool]\nedit1=a", "tool", "label7", "1", "[tool]\nedit1=a\nlabel7=1\n"},
+        {"no final line end, value replaced", "[tool]\nedit1=a", "tool", "edit1", "b", "[tool]\nedit1=b"},
+        {"a section without keys", "[tool]\n; none yet\n[x]\n", "tool", "edit1", "a",
+         "[tool]\nedit1=a\n; none yet\n[x]\n"},
+        {"only a byte-order mark", "\xEF\xBB\xBF", "tool", "edit1", "a", "\xEF\xBB\xBF[tool]\nedit1=a\n"},
+        {"line breaks in the value", "", "tool", "edit1", "a\r\n[Form7]\nColor=1",
+         "[tool]\nedit1=a  [Form7] Color=1\n"},
+    };
+    for (const auto &c : cases) {
+        put(c.before);
+        IniFile(path()).writeString(c.section, c.key, c.value);
+        EXPECT_EQ(bytes(), c.after) << c.what;
+    }
+}
+
+// A write replaces the file whole: through a symbolic link onto its target, keeping the
+// file's permissions, and leaving no temporary file behind.
+TEST_F(IniFileTest, ReplacesThroughLinksKeepingMode)
+{
+    put("[tool]\nedit1=a\n", "real.ini");
+    ASSERT_TRUE(QFile::setPermissions(path("real.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions mode = QFile::permissions(path("real.ini"));
+    ASSERT_TRUE(QFile::link(path("real.ini"), path()));
+    IniFile(path()).writeString("tool", "edit1", "b");
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(bytes("real.ini"), QByteArray("[tool]\nedit1=b\n"));
+    EXPECT_EQ(QFile::permissions(path("real.ini")), mode);
+    EXPECT_EQ(entries(), (QStringList{"real.ini", "trance.ini"}));
+}
+
+// When the folder cannot take the file, the write raises the message with the path.
+TEST_F(IniFileTest, UnwritableFolderRaises)
+{
+    put("not a folder", "plain");
+    const QString file = path("plain") + QStringLiteral("/trance.ini");
+    IniFile ini(file);
+    try {
+        ini.writeString("tool", "edit1", "x");
+        ADD_FAILURE() << "no error";
+    } catch (const IniFileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + file);
+    }
+}
+
+namespace {
+
+// Writes beyond `bytes` fail for every user, root too (the kernel's file size limit).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+// A write that fails half-way (the disk will take no more) raises the message and leaves
+// the old file whole, with no temporary file beside it.
+TEST_F(IniFileTest, FailedWriteLeavesFileWhole)
+{
+    const QByteArray old("[tool]\nedit1=short\n");
+    put(old);
+    IniFile ini(path());
+    {
+        FileSizeLimit limit(40);
+        try {
+            ini.writeString("tool", "edit1", QString(200, QLatin1Char('x')));
+            ADD_FAILURE() << "no error";
+        } catch (const IniFileError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path());
+        }
+    }
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(entries(), QStringList{"trance.ini"});
+}
+
+// A file made read-only keeps its settings (root may write anything, so only for others).
+TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can write to a read-only file";
+    put("[tool]\nedit1=a\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
+    EXPECT_THROW(IniFile(path()).writeString("tool", "edit1", "b"), IniFileError);
+    EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=a\n"));
+}
+
+// A save killed mid-way leaves its temporary file; the next successful save removes those of
+// processes that are gone, and never one of a process still running (a second copy saving).
+TEST_F(IniFileTest, SaveRemovesStrayTemporariesOfGoneProcesses)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(running, 0);
+    const QString stray = QStringLiteral("trance.ini.%1-0.tmp").arg(gone);
+    const QString live = QStringLiteral("trance.ini.%1-3.tmp").arg(running);
+    const QString foreign = QStringLiteral("other.ini.%1-0.tmp").arg(gone);
+    for (const QString &name : {stray, live, foreign})
+        put("half a save", name);
+
+    IniFile ini(path());
+    ini.writeString("tool", "edit1", "calm");
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+
+    EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=calm\n"));
+    const QStringList left = entries();
+    EXPECT_FALSE(left.contains(stray));
+    EXPECT_TRUE(left.contains(live));
+    EXPECT_TRUE(left.contains(foreign));
+}

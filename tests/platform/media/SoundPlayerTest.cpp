@@ -1,0 +1,191 @@
+// The looping sound on SDL_mixer, through real SDL audio drivers: "disk" writes what was
+// mixed to a file, so the test hears what a user would.
+
+#include "platform/media/AudioOutput.h"
+#include "platform/media/SdlSoundPlayer.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using platform::AudioOutput;
+using platform::SdlSoundPlayer;
+
+namespace {
+
+// A mono 16-bit sine tone.
+QByteArray wavTone(int ms, int hz, int rate = 22050)
+{
+    const int frames = rate * ms / 1000;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 2);
+    for (int i = 0; i < frames; ++i)
+        out << qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
+    return bytes;
+}
+
+class SoundOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AudioOutput::shutdown();
+        m_driver = qgetenv("SDL_AUDIODRIVER");
+    }
+    void TearDown() override
+    {
+        AudioOutput::shutdown();
+        qputenv("SDL_AUDIODRIVER", m_driver);
+        qunsetenv("SDL_DISKAUDIOFILE");
+    }
+    QString file(const char *name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir m_dir;
+
+private:
+    QByteArray m_driver;
+};
+
+// The device's output format: 44.1 kHz, 16-bit, stereo (AudioOutput opens it so).
+constexpr int kBytesPerSecond = 44100 * 2 * 2;
+constexpr int kBufferBytes = 2048 * 2 * 2; // one mixer buffer
+
+// Waits, in real time, until the disk driver has written `bytes` of output.
+bool waitForOutput(const QString &path, qint64 bytes)
+{
+    QElapsedTimer t;
+    t.start();
+    while (QFileInfo(path).size() < bytes) {
+        if (t.elapsed() > 20000)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The loudest sample in each slice of `ms` milliseconds of 16-bit stereo output.
+std::vector<int> peaks(const QByteArray &pcm, int ms)
+{
+    const int slice = kBytesPerSecond * ms / 1000 / 4 * 4;
+    std::vector<int> out;
+    for (int start = 0; start + slice <= pcm.size(); start += slice) {
+        int peak = 0;
+        const auto *s = reinterpret_cast<const qint16 *>(pcm.constData() + start);
+        for (int i = 0; i < slice / 2; ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        out.push_back(peak);
+    }
+    return out;
+}
+
+} // namespace
+
+// A 100 ms tone started looping is still heard long after its own length, and a call
+// with no name silences it.
+TEST_F(SoundOutput, LoopedWavReallySoundsUntilStopped)
+{
+    const QString output = path("out.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    ASSERT_TRUE(waitForOutput(output, kBufferBytes)); // the device runs, silent so far
+    SdlSoundPlayer player;
+    const QString tone = file("1.wav", wavTone(100, 440));
+    const qint64 startedAt = QFileInfo(output).size();
+    player.playLooping(tone);
+    ASSERT_TRUE(player.playing());
+    ASSERT_TRUE(waitForOutput(output, startedAt + kBytesPerSecond * 6 / 10));
+    player.playLooping(QString());
+    EXPECT_FALSE(player.playing());
+    const qint64 stoppedAt = QFileInfo(output).size();
+    ASSERT_TRUE(waitForOutput(output, stoppedAt + kBytesPerSecond * 4 / 10));
+    AudioOutput::shutdown();
+
+    QFile f(output);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pcm = f.readAll();
+    // What was mixed but not yet written when the sound started or stopped (up to two
+    // buffers) may go either way; every 50 ms slice past it must carry the tone, well past
+    // the tone's own 100 ms, and after the stop nothing.
+    const qint64 settled = 2 * kBufferBytes;
+    const std::vector<int> playing = peaks(pcm.mid(int(startedAt + settled), int(stoppedAt - startedAt - settled)), 50);
+    ASSERT_GE(playing.size(), 8u);
+    for (size_t i = 0; i < playing.size(); ++i)
+        EXPECT_GT(playing[i], 4000) << "silent slice " << i;
+    const std::vector<int> after = peaks(pcm.mid(int(stoppedAt + settled)), 50);
+    ASSERT_GE(after.size(), 4u);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], 0) << "sound after the stop, slice " << i;
+}
+
+// The looping sound keeps a channel of its own: music and other sounds play beside it and
+// never take it over.
+TEST_F(SoundOutput, PlaysAlongsideMusicAndOtherSounds)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    SdlSoundPlayer player;
+    const QString tone = file("2.wav", wavTone(200, 660));
+    player.playLooping(tone);
+    ASSERT_TRUE(player.playing()) << AudioOutput::failure().toStdString();
+    Mix_Music *music = Mix_LoadMUS(QFile::encodeName(tone).constData());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+    Mix_Chunk *other = Mix_LoadWAV(QFile::encodeName(tone).constData());
+    const int channel = Mix_PlayChannel(-1, other, -1);
+    EXPECT_GE(channel, 0);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(player.playing());
+    player.playLooping(tone); // replaced: on its own channel again
+    EXPECT_TRUE(player.playing());
+    EXPECT_TRUE(Mix_Playing(channel));
+    EXPECT_TRUE(Mix_PlayingMusic());
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    Mix_HaltChannel(channel);
+    Mix_FreeChunk(other);
+}
+
+// Whatever goes wrong, the answer is silence, never an error: no such file, a file that is
+// no sound, no audio device at all.
+TEST_F(SoundOutput, FailuresGiveSilence)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    SdlSoundPlayer player;
+    player.playLooping(path("missing.wav"));
+    EXPECT_FALSE(player.playing());
+    player.playLooping(file("text.wav", "not a sound at all"));
+    EXPECT_FALSE(player.playing());
+    player.playLooping(file("3.wav", wavTone(50, 440)));
+    EXPECT_TRUE(player.playing());
+    player.playLooping(path("missing.wav")); // the old sound stops all the same
+    EXPECT_FALSE(player.playing());
+
+    AudioOutput::shutdown();
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    SdlSoundPlayer silent;
+    silent.playLooping(path("3.wav"));
+    EXPECT_FALSE(AudioOutput::ensureOpen());
+    EXPECT_FALSE(silent.playing());
+    silent.playLooping(QString());
+}

@@ -1,0 +1,84 @@
+#include "windows/AboutBox.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/Guard.h"
+#include "platform/widgets/Layout.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace platform;
+
+namespace {
+
+const FontSpec kFormFont{"MS Sans Serif", 11};
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void AboutBox::createControls()
+{
+    setCaption(QStringLiteral("About Program"));
+    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setColour(colours::skyBlue);
+    setFont(makeFont(kFormFont));
+    setFixedSize(298, 213);
+
+    panel = new BevelPanel(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setGeometry(8, 8, 281, 161);
+    panel->setColour(colours::skyBlue);
+
+    programIcon = new PictureView(panel);
+    programIcon->setObjectName(QStringLiteral("programIcon"));
+    programIcon->setGeometry(8, 8, 65, 57);
+    programIcon->setMode(PictureView::Mode::Stretch);
+    programIcon->setPicture(builtInPicture(QStringLiteral(":/about.png")));
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    // The labels are opaque and paint the panel's colour, so they follow it. The wrapped ones
+    // keep their designed boxes.
+    buildLabels<AboutBox>(this, panel, {
+        {&AboutBox::productName, "productName", {96, 8, 83, 39},
+         QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont, false, Sizing::Fixed, left, true},
+        {&AboutBox::version, "version", {104, 64, 25, 13}, QStringLiteral("V 1.0"), kFormFont, false},
+        {&AboutBox::copyright, "copyright", {8, 100, 265, 13}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
+         kFormFont, false, Sizing::Fixed, centred},
+        // Designed 72, 136; 119 x 13: widened about the same centre, so that the line still fits
+        // in the wider fonts that stand in for "MS Sans Serif" here.
+        {&AboutBox::comments, "comments", {8, 136, 247, 13}, QStringLiteral("Programme for relaxation."), kFormFont,
+         false, Sizing::Fixed, centred, true},
+    });
+
+    closeButton = makeCloseButton(this, "closeButton", 105, 180);
+    connect(closeButton, &PanelButton::clicked, this, handler(this, &AboutBox::onCloseClicked));
+}
+
+void AboutBox::aboutToShow()
+{
+    const MenuColours colours = menuColours(m_windows);
+    setColour(colours.window);
+    panel->setColour(colours.window);
+    closeButton->setColour(colours.firstButton);
+}
+
+void AboutBox::onCloseClicked() { dismiss(); }
+
+void AboutBox::placeForShow()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    QScreen *screen = Application::exists() && Application::instance().mainWindow()
+        ? Application::instance().mainWindow()->screen()
+        : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The About box: the program's name, version and purpose on a bevelled panel, opened from
+// the title window. It takes on the menu window's colours each time it is shown.
+
+#include "app/ProgramWindows.h"
+#include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/PanelButton.h"
+#include "platform/widgets/PictureView.h"
+#include "windows/InfoWindow.h"
+
+class AboutBox : public platform::AppWindow {
+    Q_OBJECT
+public:
+    AboutBox(QWidget *owner, const ProgramWindows &windows);
+    void createControls() override;
+
+    void aboutToShow() override;
+    void onCloseClicked();
+
+    BevelPanel *panel = nullptr;
+    platform::PictureView *programIcon = nullptr;
+    platform::Label *productName = nullptr;
+    platform::Label *version = nullptr;
+    platform::Label *copyright = nullptr;
+    platform::Label *comments = nullptr;
+    platform::PanelButton *closeButton = nullptr;
+
+protected:
+    // Centred on the screen at the first showing; later showings keep where it was left.
+    void placeForShow() override;
+
+private:
+    bool m_placed = false;
+    const ProgramWindows &m_windows;
+};
+

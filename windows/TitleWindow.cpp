@@ -1,0 +1,132 @@
+#include "windows/TitleWindow.h"
+
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "platform/widgets/Layout.h"
+#include "platform/widgets/WindowAnimation.h"
+#include "windows/AboutBox.h"
+#include "windows/HelpWindow.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+using namespace platform;
+
+TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
+void TitleWindow::createControls()
+{
+    setCaption(QStringLiteral("Mirvane "));
+    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setColour(colours::blue);
+    setFont(makeFont({"MS Sans Serif", 11}));
+    setDesignedGeometry(1, 0, 790, 543);
+
+    background = new PictureView(this);
+    background->setObjectName(QStringLiteral("background"));
+    background->setMode(PictureView::Mode::Stretch);
+    background->setPicture(builtInPicture(QStringLiteral(":/title.jpg")));
+    background->setGeometry(rect());
+    // Shown as soon as the windows exist: its picture decodes meanwhile, on another core.
+    background->prepareFirstDrawing();
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    buildLabels<TitleWindow>(this, this, {
+        {&TitleWindow::programName, "programName", {64, 40, 704, 137}, QStringLiteral("Mirvane"),
+         {"Times New Roman", 96, true, true, colours::aqua}, true, Sizing::Fixed, centred, true},
+        {&TitleWindow::makerName, "makerName", {32, 152, 729, 84}, QStringLiteral("Kordalis"),
+         {"Times New Roman", 75, true, true, colours::white}, true, Sizing::Fixed, centred},
+        {&TitleWindow::tagline, "tagline", {134, 462, 528, 41}, QStringLiteral("Manager energy, trance, maditation"),
+         {"Times New Roman", 35, true, true, colours::lime}},
+        {&TitleWindow::studioLine, "studioLine", {192, 264, 469, 37}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
+         {"MS Sans Serif", 35, true, true, colours::white}},
+        {&TitleWindow::aboutLink, "aboutLink", {32, 512, 55, 24}, QStringLiteral("About"),
+         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Fixed, Qt::AlignCenter, false,
+         &TitleWindow::openAbout},
+        {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"),
+         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, false,
+         &TitleWindow::openMenu},
+        {&TitleWindow::helpLink, "helpLink", {632, 512, 42, 24}, QStringLiteral("Help"),
+         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, false,
+         &TitleWindow::openHelp},
+    });
+    for (Label *link : {aboutLink, helpLink, menuLink})
+        link->setCursor(Qt::PointingHandCursor);
+}
+
+void TitleWindow::aboutToShow()
+{
+    // The blend shows the window itself at its designed place; filling the work area waits
+    // for its end, so the user sees the picture grow once the title is fully there.
+    blendIn(this, kBlendMs, Application::instance().clock(), [this] { startFitting(); });
+}
+
+void TitleWindow::openAbout() { m_windows.about->present(); }
+void TitleWindow::openHelp() { m_windows.help->present(); }
+void TitleWindow::openMenu() { m_windows.menu->present(); }
+
+void TitleWindow::startFitting()
+{
+    m_fitting = true;
+    if (QScreen *s = screen())
+        connect(s, &QScreen::availableGeometryChanged, this, &TitleWindow::fitToWorkArea, Qt::UniqueConnection);
+    fitToWorkArea();
+}
+
+void TitleWindow::fitToWorkArea()
+{
+    if (m_inFit || isMinimized() || !isVisible())
+        return;
+    QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect target = area.marginsRemoved(margins);
+    if (client == target)
+        return;
+    m_inFit = true;
+    setGeometry(target);
+    m_inFit = false;
+}
+
+void TitleWindow::resizeEvent(QResizeEvent *event)
+{
+    AppWindow::resizeEvent(event);
+    if (background)
+        background->setGeometry(rect());
+    if (m_fitting)
+        fitToWorkArea();
+}
+
+void TitleWindow::moveEvent(QMoveEvent *event)
+{
+    AppWindow::moveEvent(event);
+    if (m_fitting)
+        fitToWorkArea(); // the title window stays where the work area is
+}
+
+void TitleWindow::changeEvent(QEvent *event)
+{
+    AppWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    const bool wasMinimized = change->oldState() & Qt::WindowMinimized;
+    if (isMinimized() && !wasMinimized)
+        Application::instance().minimizeOthers();
+    else if (!isMinimized() && wasMinimized) {
+        Application::instance().restoreOthers();
+        if (m_fitting)
+            fitToWorkArea();
+    }
+}

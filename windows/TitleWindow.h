@@ -1,0 +1,49 @@
+#pragma once
+// The title window: the program's main window. It blends in over eight seconds, then fills
+// the work area and stays there; its three word-links open the About box, the menu window
+// and the Help window. Closing it ends the program.
+
+#include "app/ProgramWindows.h"
+#include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/PictureView.h"
+
+class TitleWindow : public platform::AppWindow {
+    Q_OBJECT
+public:
+    TitleWindow(QWidget *owner, const ProgramWindows &windows);
+    void createControls() override;
+
+    void aboutToShow() override;
+    void openAbout();
+    void openHelp();
+    void openMenu();
+
+    // Outer bounds := the work area of the window's screen, unless minimised.
+    void fitToWorkArea();
+    bool fitting() const { return m_fitting; }
+
+    platform::PictureView *background = nullptr;
+    platform::Label *programName = nullptr;
+    platform::Label *tagline = nullptr;
+    platform::Label *makerName = nullptr;
+    platform::Label *aboutLink = nullptr;
+    platform::Label *helpLink = nullptr;
+    platform::Label *menuLink = nullptr;
+    platform::Label *studioLine = nullptr;
+
+    static constexpr int kBlendMs = 8000;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void moveEvent(QMoveEvent *) override;
+    void changeEvent(QEvent *) override;
+
+private:
+    void startFitting();
+
+    bool m_fitting = false; // from the end of the blend on
+    bool m_inFit = false;
+    const ProgramWindows &m_windows;
+};
+
