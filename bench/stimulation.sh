@@ -12,6 +12,8 @@ source "$here/../tests/e2e/xsession.sh"
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT
 cd "$work"
+# The photosensitivity notice has been seen, so that a mode starts at its button.
+printf '[safety]\nacknowledged=1\n' > trance.ini
 
 XVFB_SCREEN=1280x1024x24 start_x_session
 "$build/bench/flicker_bench" "$seconds" 10
