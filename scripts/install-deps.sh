@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
-            libgtest-dev fonts-liberation2)
+            libgtest-dev fonts-liberation2 libfontconfig-dev libxcb-damage0-dev)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man.

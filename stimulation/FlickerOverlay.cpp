@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 
 using namespace platform;
@@ -14,6 +16,10 @@ using namespace platform;
 FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The overlay paints its colour itself (applyColour): a colour change of the flicker is
+    // then one fill of the window, with no palette to copy and resolve.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FlickerOverlay::createControls()
@@ -43,6 +49,14 @@ void FlickerOverlay::placeForShow()
     // but never a geometry.
     if (QScreen *s = screen())
         setGeometry(s->geometry());
+}
+
+void FlickerOverlay::applyColour() { update(); }
+
+void FlickerOverlay::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), toQColor(colour()));
 }
 
 void FlickerOverlay::mouseReleaseEvent(QMouseEvent *event)

@@ -120,6 +120,7 @@ TEST_F(ProgramTest, InfoWindowLayouts)
     };
     for (const auto &r : rows)
         EXPECT_EQ(r.control->geometry(), r.place) << r.control->objectName().toStdString();
+    windows.about->ensurePolished(); // its labels take their sizes as the box is about to be shown
     EXPECT_EQ(windows.about->productName->pos(), QPoint(96, 8));
     EXPECT_EQ(windows.about->version->pos(), QPoint(104, 64));
     EXPECT_EQ(windows.about->comments->geometry().center().x(), 72 + 119 / 2);
