@@ -27,7 +27,7 @@ Services Services::real()
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
-    s.programFolder = executableFolder();
+    s.programFolder = settingsFolder();
     return s;
 }
 

@@ -31,7 +31,8 @@ struct Services {
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;
     // The folder the settings file lives in, ending in "/": the executable's own folder for
-    // the program, a temporary one for tests.
+    // the program, a temporary one for tests. Empty: there is no settings file (the program's
+    // folder is unknown); nothing is read or written.
     QString programFolder;
 
     // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
