@@ -59,6 +59,8 @@ void MenuWindow::created()
         startCount->setCaption(m_storedStartCount.value_or(QStringLiteral("0")));
         // Nothing to release: the file is read afresh at every call and never held open.
     } else {
+        // As with a file that holds none of the keys.
+        suggestionEdit->setText(QString());
         startCount->setCaption(QStringLiteral("0"));
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
