@@ -77,30 +77,27 @@ TEST_F(Settings, FirstRun)
 }
 
 // The counter as stored, as shown after the start, and as saved; a stored text that is no
-// integer raises its error at start and is saved back as it was.
+// integer raises its error at start and is left in the file as it stood.
 TEST_F(Settings, StartCounter)
 {
     const struct {
         const char *stored; // the label7 line
         const char *shown;
         const char *error;
+        const char *saved; // the label7 line at the end
     } cases[] = {
-        {"label7=41", "42", nullptr},
-        {"label7=+7", "8", nullptr},
-        {"label7= 7", "8", nullptr},      // blanks around a value are not part of it
-        {"label7=\" 7\"", "8", nullptr},  // the conversion takes a blank in front
-        {"label7=$10", "17", nullptr},
-        {"label7=0x10", "17", nullptr},
-        {"label7=2147483647", "-2147483648", nullptr},
-        {"", "1", nullptr},               // no key: "0"
-        {"label7=", "", "'' is not a valid integer value."},
-        {"label7=many", "many", "'many' is not a valid integer value."},
-        {"label7=7 ", "8", nullptr},
-        {"label7=\"7 \"", "7 ", "'7 ' is not a valid integer value."},
-    };
-    // A counter that did not convert is left in the file as it stood.
-    const auto savedLine = [](const char *stored, const char *shown) -> QByteArray {
-        return QByteArray(stored) == "label7=\"7 \"" ? QByteArray(stored) : "label7=" + QByteArray(shown);
+        {"label7=41", "42", nullptr, "label7=42"},
+        {"label7=+7", "8", nullptr, "label7=8"},
+        {"label7= 7", "8", nullptr, "label7=8"},          // blanks around a value are not part of it
+        {"label7=\" 7\"", "8", nullptr, "label7=8"},      // the conversion takes a blank in front
+        {"label7=$10", "17", nullptr, "label7=17"},
+        {"label7=0x10", "17", nullptr, "label7=17"},
+        {"label7=2147483647", "-2147483648", nullptr, "label7=-2147483648"},
+        {"", "1", nullptr, "label7=1"},                   // no key: "0"
+        {"label7=", "", "'' is not a valid integer value.", "label7="},
+        {"label7=many", "many", "'many' is not a valid integer value.", "label7=many"},
+        {"label7=7 ", "8", nullptr, "label7=8"},
+        {"label7=\"7 \"", "7 ", "'7 ' is not a valid integer value.", "label7=\"7 \""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -112,7 +109,7 @@ TEST_F(Settings, StartCounter)
         EXPECT_EQ(app().windows().size(), 7u);
         EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
         const QByteArray saved = end();
-        EXPECT_TRUE(saved.contains("\n" + savedLine(c.stored, c.shown) + "\n")) << saved.constData();
+        EXPECT_TRUE(saved.contains("\n" + QByteArray(c.saved) + "\n")) << saved.constData();
     }
 }
 
