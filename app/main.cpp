@@ -2,6 +2,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/app/Application.h"
+#include "platform/core/Places.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -32,7 +33,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     Q_INIT_RESOURCE(resources);
-    QApplication::setDesktopFileName(QStringLiteral("mirvane"));
+    QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 

@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IntegerText.h"
+#include "platform/core/Places.h"
 
 #include <optional>
 
@@ -79,6 +80,8 @@ void MenuWindow::aboutToDestroy()
     std::optional<IniFile> ini = settingsFile();
     if (!ini)
         return;
+    if (Application::instance().services().makeProgramFolder)
+        makeFolder(Application::instance().services().programFolder);
     const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
         if (!stored || *stored != text)
             ini->writeString(kTool, QString::fromLatin1(key), text);

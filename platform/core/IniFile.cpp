@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,35 @@ bool writeAll(int fd, const QByteArray &bytes)
         left -= n;
     }
     return true;
+}
+
+// Removes the temporary files that earlier saves of this file left behind when their process
+// was killed mid-save: "<file>.<pid>-<n>.tmp" whose process no longer exists. A file whose
+// process still runs (another copy of the program, saving right now) is never touched; a pid
+// reused since by an unrelated process only keeps a stray file a little longer.
+void removeStrayTemporaries(const QFileInfo &target)
+{
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray prefix = QFile::encodeName(target.fileName()) + '.';
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || !name.endsWith(".tmp"))
+            continue;
+        const QByteArray middle = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+        const qsizetype dash = middle.indexOf('-');
+        bool pidOk = false, attemptOk = false;
+        const qint64 pid = middle.left(dash).toLongLong(&pidOk);
+        middle.mid(dash + 1).toInt(&attemptOk);
+        if (dash <= 0 || !pidOk || !attemptOk || pid <= 0 || pid == ::getpid())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue; // alive, or not ours to judge
+        ::unlink((folder + '/' + name).constData());
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -86,9 +117,12 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.constData(), targetPath.constData()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.constData());
-    return ok;
+        return false;
+    }
+    removeStrayTemporaries(targetInfo);
+    return true;
 }
 
 IniFile::Contents IniFile::contents() const

@@ -62,7 +62,8 @@ private:
 
 // Replaces the file (a symbolic link's target) with `bytes` through a temporary file in the
 // same folder and one rename, keeping the old file's permissions. False when it cannot; the
-// old file is then untouched and no temporary file is left.
+// old file is then untouched and no temporary file is left. A successful replace also removes
+// the temporary files of earlier saves whose process is gone (killed mid-save).
 bool replaceFile(const QString &fileName, const QByteArray &bytes);
 
 } // namespace platform

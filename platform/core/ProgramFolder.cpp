@@ -30,7 +30,7 @@ QString executableFolder(QString *why, const QByteArray &link)
     return QFile::decodeName(bytes.left(slash + 1));
 }
 
-QString settingsFolder(const QByteArray &link)
+QString programFolderOrWarn(const QByteArray &link)
 {
     QString why;
     const QString folder = executableFolder(&why, link);

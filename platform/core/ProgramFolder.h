@@ -10,9 +10,9 @@ namespace platform {
 // the reason.
 QString executableFolder(QString *why = nullptr, const QByteArray &link = QByteArrayLiteral("/proc/self/exe"));
 
-// The folder of the settings file: the executable's own. When it is unknown, says so in one
-// line on standard error and returns an empty text: the program then runs without a settings
-// file rather than with one in whatever folder it happened to be started from.
-QString settingsFolder(const QByteArray &link = QByteArrayLiteral("/proc/self/exe"));
+// The executable's folder, as above. When it is unknown, says so in one line on standard
+// error and returns an empty text: the program then runs without a settings file rather than
+// with one in whatever folder it happened to be started from.
+QString programFolderOrWarn(const QByteArray &link = QByteArrayLiteral("/proc/self/exe"));
 
 } // namespace platform

@@ -212,6 +212,28 @@ TEST_F(Settings, UnwritableFolder)
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + plain.fileName() + "/trance.ini."});
 }
 
+// An installed copy's settings folder (the user's config folder) need not exist: nothing is
+// made at start, the first save makes it, private to the user, and the next start reads it.
+// Where a plain file stands in the way, the save reports the path as any failed write does.
+TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
+{
+    const QString base = app().services().programFolder;
+    app().services().programFolder = base + QStringLiteral("config/mirvane/");
+    app().services().makeProgramFolder = true;
+    start();
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("config")));
+    EXPECT_EQ(end(), kFirstRunFile);
+    EXPECT_EQ(QFileInfo(base + QStringLiteral("config/mirvane")).permissions() & 0x0077, 0);
+    start();
+    EXPECT_EQ(end(), QByteArray(kFirstRunFile).replace("label7=1", "label7=2"));
+
+    QFile(base + QStringLiteral("plain")).open(QIODevice::WriteOnly);
+    app().services().programFolder = base + QStringLiteral("plain/mirvane/");
+    start();
+    end();
+    EXPECT_EQ(errors(), QStringList{"Unable to write to " + base + "plain/mirvane/trance.ini."});
+}
+
 // A save that fails part-way (the disk takes no more) leaves the file of the last run whole.
 TEST_F(Settings, FailedSaveLeavesTheFileWhole)
 {
@@ -286,7 +308,7 @@ TEST_F(Settings, TextInAnotherCodePageIsKept)
 TEST_F(Settings, NoProgramFolderMeansNoSettingsFile)
 {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::settingsFolder("/nowhere/exe"), QString());
+    EXPECT_EQ(platform::programFolderOrWarn("/nowhere/exe"), QString());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "mirvane: cannot tell the program's own folder (/nowhere/exe: No such file or directory); running "
               "without a settings file\n");

@@ -174,3 +174,30 @@ TEST_F(ModeMedia, PlayAndStopButtons)
     EXPECT_EQ(services.sound->calls.last(), QStringLiteral("1.wav"));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
+
+// Beyond the working directory the mode files come from the mode folders, in their order and
+// file by file: the working directory's file wins, then the first folder holding one (a
+// folder of that name holds nothing); a file found nowhere keeps its bare name.
+TEST_F(ModeMedia, ModeFilesFromTheModeFoldersFileByFile)
+{
+    QDir().mkpath(QStringLiteral("user/1.wav")); // a folder, no sound
+    QDir().mkpath(QStringLiteral("system"));
+    writeFile(QStringLiteral("user/2.jpg"), jpegOf(20, 10, Qt::blue));
+    writeFile(QStringLiteral("system/1.jpg"), jpegOf(40, 30, Qt::yellow));
+    writeFile(QStringLiteral("system/1.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("system/2.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("2.wav"), QByteArray("sound"));
+    const QString user = QDir::currentPath() + QStringLiteral("/user/");
+    const QString system = QDir::currentPath() + QStringLiteral("/system/");
+    app().services().modeFolders = {user, system};
+
+    press(windows.menu->tranceButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
+    press(windows.menu->energyButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10));
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10)); // no 3.jpg anywhere
+    press(windows.menu->playSoundButton);
+    EXPECT_EQ(services.sound->calls, (QStringList{system + "1.wav", "2.wav", "3.wav", "2.wav"}));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
