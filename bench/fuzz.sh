@@ -40,7 +40,8 @@ qt_gui_libs=$(pkg-config --libs Qt6Gui)
 stale() { # object: missing, or older than anything it was built from
   local object=$1 deps=${1%.o}.d
   [ -f "$object" ] && [ -f "$deps" ] || return 0
-  [ -n "$(sed -e 's/^[^:]*://' -e 's/\\$//' "$deps" | xargs -r find 2>/dev/null -newer "$object" -print -quit)" ]
+  # shellcheck disable=SC2046 # the dependency list is words
+  [ -n "$(find $(sed -e 's/^[^:]*://' -e 's/\\$//' "$deps") -newer "$object" -print -quit 2>/dev/null)" ]
 }
 
 objects=()
@@ -150,6 +151,10 @@ settings_seeds() {
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# A freed block waits in the quarantine until 16 MB more were freed (not 256): use after free
+# is still caught within an input, and the allocator reuses warm pages instead of faulting in
+# new ones, which triples the inputs per second.
+export ASAN_OPTIONS=quarantine_size_mb=16
 media_dir=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/mirvane-fuzz.XXXXXX")
 trap 'rm -rf "$media_dir"' EXIT
 export MIRVANE_FUZZ_DIR=$media_dir
@@ -160,7 +165,10 @@ for target in $targets; do
   case $target in
     jpeg) binary=jpeg_picture_fuzz; memory=(-malloc_limit_mb=256) ;;
     settings) binary=ini_file_fuzz; memory=() ;;
-    media) binary=media_fuzz; memory=(-malloc_limit_mb=512) ;;
+    # Not after every input: a sound's decoder thread frees its last blocks after the input
+    # ends, which makes libFuzzer stop the world for a leak check nearly every time. Leaks
+    # are still found, once, when the run ends.
+    media) binary=media_fuzz; memory=(-malloc_limit_mb=512 -detect_leaks=0) ;;
   esac
   seeds=$build/seeds-$target corpus=$build/corpus-$target findings=$build/findings/$target
   rm -rf "$seeds"

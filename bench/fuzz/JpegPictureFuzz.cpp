@@ -53,6 +53,12 @@ void checkDecoded(const JpegPicture &picture)
         failed("a decode past the cap");
 }
 
+// Drawn up to 1600 x 1200 pixels. A few bytes can claim a picture of 100 megapixels, which
+// decodes within the cap but takes the decoder a tenth of a second, most of it clearing
+// memory: the fuzzer would spend its time there. Bigger claims are only loaded, where the cap
+// refuses what it must; the unit tests draw a 108-megapixel photograph.
+constexpr qint64 kMaxDrawnPixels = 2'000'000;
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -67,12 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (picture->size().isEmpty() && size > 0)
         failed("a picture loaded without a size");
+    if (qint64(picture->size().width()) * picture->size().height() > kMaxDrawnPixels)
+        return 0;
 
-    // Small, then large enough to need a finer decode of a big file, then small again.
-    QImage canvas(320, 240, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
+    // Small, then large enough to need a finer decode, then small again. Both are smaller than
+    // the seeds' pictures, so decoding is scaled; what a screen-sized target adds is Qt's own
+    // scaling, which would only make each input slower.
+    QImage canvas(48, 36, QImage::Format_RGB32);
     QPainter painter(&canvas);
-    const QRect targets[] = {QRect(0, 0, 40, 30), QRect(0, 0, 320, 240), QRect(10, 10, 40, 30)};
+    const QRect targets[] = {QRect(0, 0, 16, 12), QRect(0, 0, 48, 36), QRect(4, 4, 16, 12)};
     int faults = 0;
     for (const QRect &target : targets) {
         try {

@@ -33,8 +33,10 @@ int main(int argc, char **argv)
         {"scan-header-mid-scan.jpg", fx::withScanHeaderMidScan(baseline)},
         {"bad-second-scan.jpg", fx::withBadSecondScan(progressive)},
         {"many-scans.jpg", fx::withScans(progressive, 40)},
+        {"claims-1600x1200.jpg", fx::withClaimedSize(baseline, 1600, 1200)},
+        {"progressive-claims-1200x900.jpg", fx::withClaimedSize(progressive, 1200, 900)},
         {"claims-12000x9000.jpg", fx::withClaimedSize(baseline, 12000, 9000)},
-        {"progressive-claims-4000x3000.jpg", fx::withClaimedSize(progressive, 4000, 3000)},
+        {"claims-65500x65500.jpg", fx::withClaimedSize(baseline, 65500, 65500)},
     };
     for (const auto &seed : seeds) {
         QFile file(folder.filePath(QString::fromLatin1(seed.name)));
