@@ -125,15 +125,15 @@ jpeg_seeds() {
 media_seeds() {
   local dir=$1
   cp "$root"/tests/fixtures/*.mp3 "$dir/"
-  # A short plain WAV, 8-bit mono at 8 kHz, and the same samples as 16-bit stereo float
-  # would be too long to seed: the fuzzer varies the header's fields itself.
+  # Two short plain WAVs: 8-bit mono at 8 kHz, and float stereo at 44.1 kHz with a LIST chunk
+  # before its samples. The fuzzer varies the header's fields itself.
   {
     printf 'RIFF\x44\x01\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1F\x00\x00\x40\x1F\x00\x00\x01\x00\x08\x00'
     printf 'data\x20\x01\x00\x00'
     head -c 288 /dev/zero | tr '\0' '\200'
   } >"$dir/short-u8.wav"
   {
-    printf 'RIFF\x64\x00\x00\x00WAVEfmt \x12\x00\x00\x00\x03\x00\x02\x00\x44\xAC\x00\x00\x20\x62\x05\x00\x08\x00\x20\x00\x00\x00'
+    printf 'RIFF\x72\x00\x00\x00WAVEfmt \x12\x00\x00\x00\x03\x00\x02\x00\x44\xAC\x00\x00\x20\x62\x05\x00\x08\x00\x20\x00\x00\x00'
     printf 'LIST\x04\x00\x00\x00INFO'
     printf 'data\x40\x00\x00\x00'
     head -c 64 /dev/zero
