@@ -50,6 +50,10 @@ void MenuWindow::created()
             button->setColour(ini.readInteger(QString::fromLatin1(b.section), kColour, button->colour()));
         }
         startCount->setCaption(ini.readString(kTool, QString::fromLatin1(kStartCountKey), QStringLiteral("0")));
+        // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
+        // text that is no number does not.
+        m_flickerAcknowledged
+            = ini.readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
         // Nothing to release: the file is read afresh at every call and never held open.
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
@@ -69,6 +73,9 @@ void MenuWindow::aboutToDestroy()
     for (const ButtonSetting &b : kButtons)
         ini.writeInteger(QString::fromLatin1(b.section), kColour, (this->*b.button)->colour());
     ini.writeString(kTool, QString::fromLatin1(kStartCountKey), startCount->caption());
+    // Only once acknowledged: a run that never started a mode leaves the file as it was.
+    if (m_flickerAcknowledged)
+        ini.writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
 }
 
 void MenuWindow::chooseWindowColour()

@@ -55,6 +55,10 @@ public:
     void onDigitRowEnd();
     void onPlayerTick();
 
+    // Whether this settings file's user has answered the flashing-light notice with "Start"
+    // (read at creation, saved at the end once true).
+    bool flickerAcknowledged() const { return m_flickerAcknowledged; }
+
     void showRedPhase();
     void showGreenPhase();
     void showDigitRow();
@@ -116,6 +120,7 @@ private:
 
     const ProgramWindows &m_windows;
     bool m_activatedOnce = false;
+    bool m_flickerAcknowledged = false;
     QByteArray m_currentFolder;
     // The elapsed time of the playing track, counted in player ticks.
     int m_elapsedMinutes = 0;

@@ -7,6 +7,7 @@
 
 #include "menu/MenuWindow.h"
 
+#include "menu/SafetyNotice.h"
 #include "platform/media/JpegPicture.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
@@ -40,6 +41,12 @@ constexpr int kSuggestionMs = 50;  // the suggestion text's flash
 
 void MenuWindow::startMode(const ModePreset &mode)
 {
+    // Nothing flashes before the user has read the notice once and chosen "Start".
+    if (!m_flickerAcknowledged) {
+        if (!confirmFlashingLight())
+            return;
+        m_flickerAcknowledged = true;
+    }
     m_windows.picture->present();
     m_windows.overlay->present(); // shown last, so it lies above the picture window
     m_windows.overlay->setAlphaBlend(kModeOpacity);

@@ -25,6 +25,15 @@ void leaveRoomForCaption(QMessageBox &box)
                       grid->columnCount());
 }
 
+void centreOnScreen(QMessageBox &box)
+{
+    box.adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text)
@@ -44,16 +53,34 @@ std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QStri
     box->setEscapeButton(ok);
     box->setWindowModality(Qt::ApplicationModal);
     leaveRoomForCaption(*box);
-    box->adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box->move(area.center() - QPoint(box->width() / 2, box->height() / 2));
-    }
+    centreOnScreen(*box);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QString &text, const QString &accept,
+                                               const QString &cancel)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, title, text, QMessageBox::NoButton);
+    QPushButton *yes = box->addButton(accept, QMessageBox::AcceptRole);
+    QPushButton *no = box->addButton(cancel, QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(no); // also what closing the box presses
+    box->setWindowModality(Qt::ApplicationModal);
+    leaveRoomForCaption(*box);
+    centreOnScreen(*box);
     return box;
 }
 
 void QtErrorBox::show(const QString &title, const QString &text) { makeErrorBox(title, text)->exec(); }
 
 void QtMessageDialog::show(const QString &title, const QString &text) { makeMessageDialog(title, text)->exec(); }
+
+bool QtConfirmDialog::confirm(const QString &title, const QString &text, const QString &accept, const QString &cancel)
+{
+    const std::unique_ptr<QMessageBox> box = makeConfirmDialog(title, text, accept, cancel);
+    box->exec();
+    // Nothing clicked (the loop ended another way) is no consent either.
+    return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
+}
 
 } // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 class Clock;
 class ErrorBox;
 class MessageDialog;
+class ConfirmDialog;
 class ColourChooser;
 class SoundPlayer;
 class MediaDevice;
@@ -24,6 +25,7 @@ struct Services {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<ErrorBox> errorBox;
     std::unique_ptr<MessageDialog> messageDialog;
+    std::unique_ptr<ConfirmDialog> confirmDialog;
     std::unique_ptr<ColourChooser> colourChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;
