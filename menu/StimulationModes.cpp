@@ -47,7 +47,9 @@ void MenuWindow::startMode(const ModePreset &mode)
             return;
         m_flickerAcknowledged = true;
     }
-    m_windows.picture->present();
+    // Only the overlay takes the focus: an activation of the picture window that the window
+    // manager carries out after the overlay is up would raise the picture above it.
+    m_windows.picture->present(AppWindow::Focus::Leave);
     m_windows.overlay->present(); // shown last, so it lies above the picture window
     m_windows.overlay->setAlphaBlend(kModeOpacity);
     redPhaseTimer->setEnabled(true);

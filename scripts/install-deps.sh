@@ -4,9 +4,9 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
-            libgtest-dev fonts-liberation2)
-test_pkgs=(xvfb xauth xdotool imagemagick openbox wmctrl x11-utils sox libsox-fmt-mp3 lame
-           xcompmgr mpg123 clang libclang-rt-14-dev)
+            libxcb1-dev libgtest-dev fonts-liberation2)
+test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
+           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev)
 
 want=("${build_pkgs[@]}")
 [ "${1:-}" = "--test" ] && want+=("${test_pkgs[@]}")

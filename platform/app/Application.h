@@ -63,7 +63,9 @@ public:
     void destroyWindows();
 
     // The title window's minimise takes every other visible window off the screen with it,
-    // and its restore brings them back.
+    // and its restore brings them back as they were: in the stacking order they had (the
+    // topmost shown last), none of them minimised, and the keyboard focus in the window that
+    // had it last.
     void minimizeOthers();
     void restoreOthers();
 
@@ -74,7 +76,8 @@ private:
     Services m_services;
     QString m_title;
     std::vector<AppWindow *> m_windows;
-    std::vector<AppWindow *> m_minimized;
+    std::vector<AppWindow *> m_minimized; // bottom to top
+    AppWindow *m_focusAfterRestore = nullptr;
     bool m_terminated = false;
 };
 

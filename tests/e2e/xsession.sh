@@ -75,13 +75,28 @@ wait_for_strut() {
   return 1
 }
 
+# The panel and the window manager go before the X server: fluxbox, its server gone in the
+# middle of its own shutdown, would wait forever.
 stop_x_session() {
-  [ -n "${DOCK_PID:-}" ] && kill "$DOCK_PID" 2>/dev/null || true
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_process "${DOCK_PID:-}"
+  stop_process "${WM_PID:-}"
+  stop_process "${XVFB_PID:-}"
+  DOCK_PID="" WM_PID="" XVFB_PID=""
   [ -n "${FLUXBOX_DIR:-}" ] && rm -rf "$FLUXBOX_DIR"
+  FLUXBOX_DIR=""
   return 0
+}
+
+# stop_process PID: a child of this shell asked to end, and killed if it has not within two
+# seconds.
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  (sleep 2; kill -9 "$1" 2>/dev/null) &
+  local killer=$!
+  wait "$1" 2>/dev/null || true
+  kill "$killer" 2>/dev/null || true
+  wait "$killer" 2>/dev/null || true
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
@@ -151,4 +166,15 @@ flickers() {
   done
   echo "$seen"
   return 1
+}
+
+# window_geometry WINDOW: WIDTHxHEIGHT+X+Y of the window itself (its frame left out).
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { printf "%dx%d+%d+%d\n", w, h, x, y }'
+}
+
+# window_name WINDOW: its title, for messages.
+window_name() {
+  xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'
 }
