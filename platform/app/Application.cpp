@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/CloseSignals.h"
 #include "platform/app/Dialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <algorithm>
+#include <csignal>
 
 namespace platform {
 
@@ -72,12 +74,19 @@ void Application::adopt(AppWindow *window)
 
 int Application::run()
 {
+    const CloseSignals closeSignals([this](int signal) {
+        m_exitStatus = signal == SIGINT ? 128 + SIGINT : 0;
+        if (AppWindow *main = mainWindow())
+            main->dismiss();
+        else
+            terminate();
+    });
     if (AppWindow *main = mainWindow())
         main->present();
     if (!m_terminated)
         QApplication::exec();
     destroyWindows();
-    return 0;
+    return m_exitStatus;
 }
 
 void Application::terminate()

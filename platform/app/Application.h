@@ -53,7 +53,9 @@ public:
     const std::vector<AppWindow *> &windows() const { return m_windows; }
 
     // Shows the main window and runs the message loop until it is closed, then destroys the
-    // windows. Returns the process's exit status.
+    // windows. Returns the process's exit status. Meanwhile SIGTERM, SIGHUP and SIGINT close
+    // the main window as the user would (so every destruction handler runs and the settings
+    // are saved); the status is then 0, or 130 after SIGINT as a shell expects of Ctrl+C.
     int run();
     // Ends the message loop (closing the main window calls this).
     void terminate();
@@ -79,6 +81,7 @@ private:
     std::vector<AppWindow *> m_minimized; // bottom to top
     AppWindow *m_focusAfterRestore = nullptr;
     bool m_terminated = false;
+    int m_exitStatus = 0;
 };
 
 } // namespace platform
