@@ -103,6 +103,20 @@ TEST_F(TitleWindowTest, MinimiseTakesEveryWindow)
     EXPECT_DOUBLE_EQ(windows.title->windowOpacity(), 1.0);
 }
 
+// The title window, the program's one task-bar entry, carries the program icon at 16 and
+// 32 pixels, so panels that show the large icon show the program's.
+TEST_F(TitleWindowTest, CarriesTheProgramIcon)
+{
+    const QIcon icon = windows.title->windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    const auto image = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const QPixmap program(QStringLiteral(":/app-icon.png"));
+    EXPECT_EQ(image(icon.pixmap(QSize(32, 32))), image(program));
+    EXPECT_EQ(image(icon.pixmap(QSize(16, 16))),
+              image(program.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 // A window the user minimised comes back when its link or button asks for it, in the
 // state it had before.
 TEST_F(TitleWindowTest, LinkBringsBackAMinimisedWindow)
