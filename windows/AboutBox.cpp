@@ -106,14 +106,29 @@ void AboutBox::placeForShow()
 
 bool AboutBox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_centreWhenFramed && watched == windowHandle() && event->type() == QEvent::Expose
-        && windowHandle()->isExposed()) {
-        m_centreWhenFramed = false;
-        const QRect frame = frameGeometry(), client = geometry();
-        const QMargins own(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                           frame.bottom() - client.bottom());
-        if (own != windowManagerFrame())
-            centreFrame(own);
-    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        centreByOwnFrame();
     return AppWindow::eventFilter(watched, event);
+}
+
+void AboutBox::moveEvent(QMoveEvent *event)
+{
+    AppWindow::moveEvent(event);
+    centreByOwnFrame();
+}
+
+void AboutBox::centreByOwnFrame()
+{
+    // Window managers put the frame on, and tell of its size, at their own pace: the first
+    // look that finds a frame decides.
+    if (!m_centreWhenFramed || !isVisible())
+        return;
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins own(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                       frame.bottom() - client.bottom());
+    if (own.isNull())
+        return;
+    m_centreWhenFramed = false;
+    if (own != windowManagerFrame())
+        centreFrame(own);
 }

@@ -31,11 +31,13 @@ protected:
     // it was left.
     void placeForShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     QScreen *placementScreen() const;
     // Centres the window on the screen as if its frame had these margins.
     void centreFrame(QMargins frame);
+    void centreByOwnFrame();
 
     bool m_placed = false;
     bool m_centreWhenFramed = false;

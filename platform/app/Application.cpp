@@ -51,6 +51,15 @@ void Application::setTitle(const QString &title)
 
 Clock &Application::clock() { return *m_services.clock; }
 
+AppWindow *Application::frontWindow() const
+{
+    AppWindow *front = nullptr;
+    for (AppWindow *window : m_windows)
+        if (window->isVisible() && (!front || window->raisedAt() > front->raisedAt()))
+            front = window;
+    return front;
+}
+
 void Application::showError(const QString &message)
 {
     m_services.errorBox->show(m_title, errorBoxText(message));

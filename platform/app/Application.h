@@ -50,6 +50,9 @@ public:
     }
 
     AppWindow *mainWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
+    // The visible window brought to the front last (the overlay while a mode runs); nullptr
+    // when none is visible.
+    AppWindow *frontWindow() const;
     const std::vector<AppWindow *> &windows() const { return m_windows; }
 
     // Shows the main window and runs the message loop until it is closed, then destroys the

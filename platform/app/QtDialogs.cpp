@@ -1,5 +1,8 @@
 #include "platform/app/QtDialogs.h"
 
+#include "platform/app/Application.h"
+#include "platform/widgets/AppWindow.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -7,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace platform {
 
@@ -71,14 +75,33 @@ std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QStri
     return box;
 }
 
-void QtErrorBox::show(const QString &title, const QString &text) { makeErrorBox(title, text)->exec(); }
+namespace {
 
-void QtMessageDialog::show(const QString &title, const QString &text) { makeMessageDialog(title, text)->exec(); }
+// The box still belongs to no window, but the window manager keeps it above the window in
+// front: above the full-screen overlay of a running mode, which stays above other windows.
+int execAboveTheProgram(QMessageBox &box)
+{
+    if (Application::exists())
+        if (AppWindow *front = Application::instance().frontWindow()) {
+            box.winId();
+            box.windowHandle()->setTransientParent(front->windowHandle());
+        }
+    return box.exec();
+}
+
+} // namespace
+
+void QtErrorBox::show(const QString &title, const QString &text) { execAboveTheProgram(*makeErrorBox(title, text)); }
+
+void QtMessageDialog::show(const QString &title, const QString &text)
+{
+    execAboveTheProgram(*makeMessageDialog(title, text));
+}
 
 bool QtConfirmDialog::confirm(const QString &title, const QString &text, const QString &accept, const QString &cancel)
 {
     const std::unique_ptr<QMessageBox> box = makeConfirmDialog(title, text, accept, cancel);
-    box->exec();
+    execAboveTheProgram(*box);
     // Nothing clicked (the loop ended another way) is no consent either.
     return box->clickedButton() && box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
 }

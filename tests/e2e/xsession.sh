@@ -3,6 +3,9 @@
 # openbox unless X_WM says fluxbox, or none (as NO_WM=1 does).
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that fails under `set -e` names itself before the script ends.
+set -E
+trap 'echo "FAIL: \"$BASH_COMMAND\" failed (${BASH_SOURCE[0]##*/}, line $LINENO)" >&2' ERR
 
 start_x_session() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (the README's test command installs it)"

@@ -5,7 +5,7 @@
 # - under openbox with a panel (tint2) that stays on top and reserves a strut at the bottom,
 #   the flicker is seen inside the strut, and still covers panel and screen once a window
 #   of another program (a message, as a notification would be) has come up and taken the
-#   focus;
+#   focus, while the program's own error box comes above it;
 # - without a window manager the windows are sized to the screen, and follow it when its
 #   size changes during the mode.
 # Without a compositor the overlay is opaque, so the screen shows its colour exactly.
@@ -59,6 +59,19 @@ sleep 0.5
 flicker_at "openbox, panel, after another program's window" 640 "$strut_y"
 flicker_at "openbox, panel, over another program's window" 640 512
 kill "$message"
+# The program's own boxes still come above the flicker: a start whose picture is broken.
+xdotool windowactivate --sync "$overlay" key Escape
+sleep 0.5
+! xdotool search --onlyvisible --name '^Form5$' >/dev/null || fail "Escape did not leave the mode"
+echo "not a picture" >"$work/1.jpg"
+xdotool windowactivate --sync "$menu"
+xdotool mousemove --window "$menu" 392 60 click 1
+box=$(wait_for_window '^Mirvane "Solenne"$' 5) || fail "no error box for the broken picture"
+sleep 0.5
+[ "$(stacking | tail -n 1)" = "$box" ] || fail "the error box is under the overlay"
+echo "openbox: the error box of a mode start is above the overlay"
+xdotool key Return
+rm "$work/1.jpg"
 end_program
 stop_x_session
 
