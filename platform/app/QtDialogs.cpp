@@ -38,6 +38,18 @@ void centreOnScreen(QMessageBox &box)
     }
 }
 
+// The box still belongs to no window, but the window manager keeps it above the window in
+// front: above the full-screen overlay of a running mode, which stays above other windows.
+int execAboveTheProgram(QMessageBox &box)
+{
+    if (Application::exists())
+        if (AppWindow *front = Application::instance().frontWindow()) {
+            box.winId();
+            box.windowHandle()->setTransientParent(front->windowHandle());
+        }
+    return box.exec();
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text)
@@ -74,22 +86,6 @@ std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QStri
     centreOnScreen(*box);
     return box;
 }
-
-namespace {
-
-// The box still belongs to no window, but the window manager keeps it above the window in
-// front: above the full-screen overlay of a running mode, which stays above other windows.
-int execAboveTheProgram(QMessageBox &box)
-{
-    if (Application::exists())
-        if (AppWindow *front = Application::instance().frontWindow()) {
-            box.winId();
-            box.windowHandle()->setTransientParent(front->windowHandle());
-        }
-    return box.exec();
-}
-
-} // namespace
 
 void QtErrorBox::show(const QString &title, const QString &text) { execAboveTheProgram(*makeErrorBox(title, text)); }
 
