@@ -2,6 +2,8 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/app/Application.h"
+#include "platform/core/Places.h"
+#include "platform/widgets/FontWarmUp.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,14 +33,16 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
-    QApplication::setDesktopFileName(QStringLiteral("mirvane"));
+    QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 
     ProgramWindows windows; // declared first: it must outlive the windows
 
     platform::Application app(platform::Services::real());
+    fonts.wait();
     createProgramWindows(app, windows);
     return app.run();
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 build="${1:-build}"
-for script in startup stimulation player; do
+for script in startup stimulation player kill-storm; do
   echo "== $script"
   "$here/$script.sh" "$build"
 done

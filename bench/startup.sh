@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Start-up time (exec to the title window mapped) and resident memory a second after start,
-# for the program and for a minimal Qt 6 Widgets program, under Xvfb without a window manager.
-# usage: bench/startup.sh [BUILD_DIR] [RUNS]
+# Start-up time (exec to the title window's first painted frame, and to its mapping) and
+# resident memory a second after start, for the program and for a minimal Qt 6 Widgets
+# program showing one empty window, under Xvfb without a window manager.
+# usage: bench/startup.sh [BUILD_DIR] [RUNS, default 15]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
-runs=${2:-10}
+runs=${2:-15}
 here=$(dirname "$(readlink -f "$0")")
 NO_WM=1 source "$here/../tests/e2e/xsession.sh"
 NO_WM=1 start_x_session
@@ -13,19 +14,27 @@ trap 'stop_x_session; rm -rf "$work"' EXIT
 cp "$build/mirvane" "$work/"
 cd "$work"
 
-probe() { # TITLE PROGRAM -> prints "ms kb"
-  "$build/bench/bench_startup_probe" "$1" "$2" 2>/dev/null | sed -E 's/startup_ms=([0-9.]+) rss_kb=([0-9]+)/\1 \2/'
+probe() { # TITLE PROGRAM -> prints "painted_ms mapped_ms kb"
+  "$build/bench/bench_startup_probe" "$1" "$2" 2>/dev/null |
+    sed -E 's/startup_ms=([0-9.]+) mapped_ms=([0-9.]+) rss_kb=([0-9]+)/\1 \2 \3/'
 }
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+column() { cut -d' ' -f"$2" "$1" | median; }
 
+load_before=$(cut -d' ' -f1 /proc/loadavg)
 # Interleaved, so a busy moment of the machine falls on both alike.
 for _ in $(seq 1 "$runs"); do
   probe 'Minimal' "$build/bench/bench_minimal_qt" >>floor.txt
   probe 'Mirvane ' "$work/mirvane" >>prog.txt
 done
-f_ms=$(cut -d' ' -f1 floor.txt | median); f_kb=$(cut -d' ' -f2 floor.txt | median)
-p_ms=$(cut -d' ' -f1 prog.txt | median); p_kb=$(cut -d' ' -f2 prog.txt | median)
-printf '%-28s %14s %14s %8s\n' "median of $runs runs" "minimal Qt" "mirvane" "ratio"
-printf '%-28s %14s %14s %8.2f\n' "start-up to mapped (ms)" "$f_ms" "$p_ms" "$(echo "$p_ms / $f_ms" | bc -l)"
-printf '%-28s %14s %14s %8.2f\n' "resident memory (KiB)" "$f_kb" "$p_kb" "$(echo "$p_kb / $f_kb" | bc -l)"
-echo "goal: both ratios within 1.5"
+row() { # LABEL COLUMN
+  local f p
+  f=$(column floor.txt "$2"); p=$(column prog.txt "$2")
+  printf '%-34s %12s %12s %8.2f\n' "$1" "$f" "$p" "$(echo "$p / $f" | bc -l)"
+}
+printf '%-34s %12s %12s %8s\n' "median of $runs interleaved runs" "minimal Qt" "mirvane" "ratio"
+row "exec to first painted frame (ms)" 1
+row "exec to window mapped (ms)" 2
+row "resident memory after 1 s (KiB)" 3
+echo "goal: first painted frame within 1.5x, memory within 1.4x"
+echo "load average (1 min) before and after: $load_before $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores"

@@ -1,8 +1,11 @@
 // Starts a program and measures, on the X server, the time from exec until its window with
-// a given title is mapped; then, a second later, the program's resident memory.
+// a given title is mapped and until the first frame is painted into it (the first damage the
+// X server reports on that window); then, a second later, the program's resident memory.
 //
-// usage: startup_probe TITLE PROGRAM [ARGS...]   prints: startup_ms=... rss_kb=...
+// usage: startup_probe TITLE PROGRAM [ARGS...]
+// prints: startup_ms=... mapped_ms=... rss_kb=...   (startup_ms: exec to first painted frame)
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -55,31 +58,56 @@ int main(int argc, char **argv)
         return 2;
     }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(c, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "startup_probe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    free(xcb_damage_query_version_reply(c, xcb_damage_query_version(c, 1, 1), nullptr));
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
 
     const auto start = std::chrono::steady_clock::now();
+    const auto msSinceStart = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[2], argv + 2);
         _exit(127);
     }
-    double startupMs = -1;
+    // Every top-level window is watched from its creation, before anything can be drawn
+    // into it; the title tells which one counts once it is mapped.
+    double mappedMs = -1, paintedMs = -1;
+    xcb_window_t titled = 0;
     while (xcb_generic_event_t *event = xcb_wait_for_event(c)) {
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        const xcb_window_t w = mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
-        free(event);
-        if (mapped && windowName(c, w) == title) {
-            startupMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            break;
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const xcb_window_t w = reinterpret_cast<xcb_create_notify_event_t *>(event)->window;
+            xcb_damage_create(c, xcb_generate_id(c), w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(c);
+        } else if (type == XCB_MAP_NOTIFY && !titled) {
+            const xcb_window_t w = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
+            if (windowName(c, w) == title) {
+                titled = w;
+                mappedMs = msSinceStart();
+            }
+        } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+            const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+            if (titled && notify->drawable == titled) {
+                paintedMs = msSinceStart();
+                free(event);
+                break;
+            }
         }
+        free(event);
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long rss = residentKb(pid);
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     xcb_disconnect(c);
-    std::printf("startup_ms=%.1f rss_kb=%ld\n", startupMs, rss);
-    return startupMs < 0 ? 1 : 0;
+    std::printf("startup_ms=%.1f mapped_ms=%.1f rss_kb=%ld\n", paintedMs, mappedMs, rss);
+    return paintedMs < 0 ? 1 : 0;
 }

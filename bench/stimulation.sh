@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
 # The stimulation benchmarks on Xvfb with a window manager: flicker timing and CPU at
-# 1280x1024 (without and with a compositor), then the JPEG show time at 1920x1080.
-# Usage: bench/stimulation.sh [build dir, default build] [seconds per mode, default 10]
+# 1280x1024 (without and with a compositor), then the JPEG show time at 1920x1080, then the
+# mode start with a 10-minute sound.
+# Usage: bench/stimulation.sh [build dir, default build] [seconds per mode and timing, default 30]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
-seconds="${2:-10}"
+seconds="${2:-30}"
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../tests/e2e/xsession.sh"
-trap 'stop_x_session' EXIT
+# The benchmarks keep their settings file (trance.ini) and look for mode pictures in the
+# working directory: a fresh one, not the caller's.
+work=$(mktemp -d)
+trap 'stop_x_session; rm -rf "$work"' EXIT
+cd "$work"
+# The photosensitivity notice has been seen, so that a mode starts at its button.
+printf '[safety]\nacknowledged=1\n' > trance.ini
 
 XVFB_SCREEN=1280x1024x24 start_x_session
-"$build/bench/flicker_bench" "$seconds" "$seconds"
+"$build/bench/flicker_bench" "$seconds" 10
 if command -v xcompmgr >/dev/null; then
   xcompmgr >/dev/null 2>&1 &
   compositor=$!
   sleep 0.5
   echo
   echo "With a compositor (xcompmgr), the overlay at opacity 100:"
-  "$build/bench/flicker_bench" 0 "$seconds" | grep CPU
+  "$build/bench/flicker_bench" 0 10 | grep CPU
   kill "$compositor"
 fi
 stop_x_session
@@ -25,3 +32,7 @@ stop_x_session
 echo
 XVFB_SCREEN=1920x1080x24 start_x_session
 "$build/bench/jpeg_show_bench"
+
+echo
+mkdir "$work/mode-start"
+"$build/bench/mode_start_bench" "$work/mode-start"

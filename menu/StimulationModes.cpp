@@ -8,6 +8,8 @@
 #include "menu/MenuWindow.h"
 
 #include "menu/SafetyNotice.h"
+#include "platform/app/Application.h"
+#include "platform/core/Places.h"
 #include "platform/media/JpegPicture.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
@@ -33,6 +35,12 @@ const MenuWindow::ModePreset kModes[] = {
     {125, "3.jpg", "3.wav"}, // "Meditation and creativ"
 };
 
+// The working directory first, then the user's, the system's and the program's own folders.
+QString modeFile(const char *name)
+{
+    return findDataFile(QString::fromLatin1(name), Application::instance().services().modeFolders);
+}
+
 constexpr int kModeOpacity = 100;
 constexpr int kDigitRowMs = 400;   // the digit row between flashes
 constexpr int kSuggestionMs = 50;  // the suggestion text's flash
@@ -56,21 +64,21 @@ void MenuWindow::startMode(const ModePreset &mode)
     redPhaseTimer->setInterval(mode.halfPeriodMs);
     greenPhaseTimer->setInterval(mode.halfPeriodMs);
     showRedPhase();
-    // Looked up in the working directory; a folder of that name is no picture, and without
-    // one the window keeps the picture it has. All the presets' pictures are JPEG files.
-    const QString picture = QString::fromLatin1(mode.picture);
+    // Looked up in the working directory first; a folder of that name is no picture, and
+    // without one the window keeps the picture it has. All the presets' pictures are JPEG files.
+    const QString picture = modeFile(mode.picture);
     if (QFileInfo(picture).isFile())
         m_windows.picture->picture->setPicture(JpegPicture::load(picture));
     m_windows.picture->picture->setMode(PictureView::Mode::Stretch);
     showDigitRow();
-    playLoopingSound(QString::fromLatin1(mode.sound));
+    playLoopingSound(modeFile(mode.sound));
 }
 
 void MenuWindow::startTrance() { startMode(kModes[0]); }
 void MenuWindow::startEnergy() { startMode(kModes[1]); }
 void MenuWindow::startMeditation() { startMode(kModes[2]); }
 // "Play" is the middle mode's sound alone, whichever mode ran last.
-void MenuWindow::playModeSound() { playLoopingSound(QString::fromLatin1(kModes[1].sound)); }
+void MenuWindow::playModeSound() { playLoopingSound(modeFile(kModes[1].sound)); }
 void MenuWindow::stopModeSound() { playLoopingSound(QString()); }
 
 void MenuWindow::onRedPhaseEnd() { showGreenPhase(); }

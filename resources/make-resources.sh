@@ -298,6 +298,11 @@ make_about_icon() {
 
 # Application icon, full RGBA: the eye on a glossy blue disc with a soft
 # shadow, for launchers and file managers that show real transparency.
+# Drawn once at 256 px (kept losslessly at full depth in between, so the
+# compiled-in 32 px icon comes out as it always did), then written at the
+# sizes of the desktop's icon theme: hicolor/<N>x<N>.png, installed as
+# share/icons/hicolor/<N>x<N>/apps/<desktop id>.png.
+LAUNCHER_SIZES=(16 22 24 32 48 64 128 256)
 make_app_icon() {
     local S=$((ICON * 8))   # 256: the soft shadow needs the extra room
     convert -size ${S}x${S} xc:none \
@@ -316,8 +321,15 @@ make_app_icon() {
             \( -size ${S}x${S} xc:none -fill 'rgba(255,255,255,0.22)' \
                -draw "ellipse 128,74 84,48 0,360" -blur 0x6 \) \
             -compose Over -composite \
-            -filter Lanczos -resize ${ICON}x${ICON} \
+            "$work/app-icon-big.miff"
+    convert "$work/app-icon-big.miff" -filter Lanczos -resize ${ICON}x${ICON} \
             "${PNG_OPTS[@]}" PNG32:"$out/app-icon.png"
+    mkdir -p "$out/hicolor"
+    local n
+    for n in "${LAUNCHER_SIZES[@]}"; do
+        convert "$work/app-icon-big.miff" -filter Lanczos -resize ${n}x${n} \
+                "${PNG_OPTS[@]}" PNG32:"$out/hicolor/${n}x${n}.png"
+    done
 }
 
 make_title

@@ -4,12 +4,20 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
-            libxcb1-dev libgtest-dev fonts-liberation2)
+            libgtest-dev fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
+# `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
+package_pkgs=(dpkg-dev file)
+# The install tree's and the package's checks need the validators, lintian and man; the
+# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr.
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
-           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev)
+           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev qt6-gtk-platformtheme
+           "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db)
 
 want=("${build_pkgs[@]}")
-[ "${1:-}" = "--test" ] && want+=("${test_pkgs[@]}")
+case "${1:-}" in
+  --test) want+=("${test_pkgs[@]}") ;;
+  --package) want+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

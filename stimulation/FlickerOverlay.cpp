@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 using namespace platform;
 
@@ -14,6 +16,10 @@ FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : 
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_cover = new ScreenCover(this);
+    // The overlay paints its colour itself (applyColour): a colour change of the flicker is
+    // then one fill of the window, with no palette to copy and resolve.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void FlickerOverlay::createControls()
@@ -38,6 +44,14 @@ void FlickerOverlay::setAlphaBlend(int value)
 }
 
 void FlickerOverlay::placeForShow() { m_cover->cover(); }
+
+void FlickerOverlay::applyColour() { update(); }
+
+void FlickerOverlay::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    p.fillRect(event->rect(), toQColor(colour()));
+}
 
 void FlickerOverlay::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -21,6 +21,8 @@ public:
 
 protected:
     void placeForShow() override;
+    void applyColour() override;
+    void paintEvent(QPaintEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void keyPressEvent(QKeyEvent *) override;
 

@@ -33,6 +33,8 @@ void TitleWindow::createControls()
     background->setMode(PictureView::Mode::Stretch);
     background->setPicture(builtInPicture(QStringLiteral(":/title.jpg")));
     background->setGeometry(rect());
+    // Shown as soon as the windows exist: its picture decodes meanwhile, on another core.
+    background->prepareFirstDrawing();
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     buildLabels<TitleWindow>(this, this, {

@@ -7,6 +7,7 @@
 #include "platform/app/QtColourChooser.h"
 #include "platform/app/QtDialogs.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/QtClock.h"
 #include "platform/media/MediaDevice.h"
@@ -28,7 +29,12 @@ Services Services::real()
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
-    s.programFolder = executableFolder();
+    // An unknown folder of its own is said on standard error, and then there is no settings
+    // file (settingsFolder is empty).
+    const Places places = findPlaces(programFolderOrWarn(), PlaceEnvironment::current());
+    s.programFolder = places.settingsFolder;
+    s.makeProgramFolder = places.makeSettingsFolder;
+    s.modeFolders = places.dataFolders;
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace platform {
@@ -33,8 +34,15 @@ struct Services {
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;
     // The folder the settings file lives in, ending in "/": the executable's own folder for
-    // the program, a temporary one for tests.
+    // the program (the user's XDG config folder for an installed copy, see Places.h), a
+    // temporary one for tests. When makeProgramFolder is set it is made at the first save.
+    // Empty: there is no settings file (the program's folder is unknown); nothing is read or
+    // written.
     QString programFolder;
+    bool makeProgramFolder = false;
+    // Where the modes' files are looked for after the working directory (Places.h); none
+    // for tests unless they say.
+    QStringList modeFolders;
 
     // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
     static Services real();

@@ -17,7 +17,12 @@ void guardedDeferred(const std::function<void()> &handler);
 template <class T>
 std::function<void()> handler(T *object, void (T::*method)())
 {
-    return [object, method] { guarded([object, method] { (object->*method)(); }); };
+    // The inner callable holds two references, small enough for std::function to keep
+    // without allocating: a handler that runs sixteen times a second allocates nothing here.
+    return [object, method] {
+        const auto call = [&object, &method] { (object->*method)(); };
+        guarded(call);
+    };
 }
 
 } // namespace platform

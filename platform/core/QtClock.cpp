@@ -1,37 +1,86 @@
 #include "platform/core/QtClock.h"
 
-#include <QTimer>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace platform {
 
-QtClock::QtClock() { m_elapsed.start(); }
-QtClock::~QtClock() = default;
+namespace {
 
-qint64 QtClock::nowMs() const { return m_elapsed.elapsed(); }
+qint64 monotonicNs()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+} // namespace
+
+QtClock::QtClock(HandOver rule) : m_originNs(monotonicNs())
+{
+    m_queue.setHandOver(rule);
+    m_fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { runDueTicks(); });
+    m_queue.setOnScheduleChanged([this] { arm(); });
+}
+
+QtClock::~QtClock()
+{
+    m_notifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 QtClock::nowMs() const { return (monotonicNs() - m_originNs) / 1000000; }
 
 Clock::TimerId QtClock::startTimer(int intervalMs, std::function<void()> tick)
 {
-    auto timer = std::make_unique<QTimer>();
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(intervalMs);
-    QObject::connect(timer.get(), &QTimer::timeout, [tick = std::move(tick)] { tick(); });
-    timer->start();
-    if (!timer->isActive())
+    if (m_fd < 0)
         return 0;
-    const TimerId id = m_nextId++;
-    m_timers.emplace(id, std::move(timer));
-    return id;
+    return m_queue.start(nowMs(), intervalMs, std::move(tick));
 }
 
-void QtClock::stopTimer(TimerId id)
+void QtClock::stopTimer(TimerId id) { m_queue.stop(id); }
+
+void QtClock::runDueTicks()
 {
-    auto it = m_timers.find(id);
-    if (it == m_timers.end())
+    // Only empties the descriptor; which ticks are due is the queue's business. Setting a
+    // new deadline clears a pending expiry, so a wake-up for a stopped timer finds nothing.
+    std::uint64_t expirations;
+    if (::read(m_fd, &expirations, sizeof expirations) == sizeof expirations)
+        m_armedAt = -1; // an expired deadline disarms the descriptor
+    for (;;) {
+        const std::optional<qint64> fire = m_queue.nextFireTime();
+        const qint64 now = nowMs();
+        if (!fire || *fire > now)
+            break;
+        m_queue.runNext(now);
+    }
+    arm();
+}
+
+void QtClock::arm()
+{
+    const std::optional<qint64> fire = m_queue.nextFireTime();
+    const qint64 at = fire ? *fire : -1;
+    if (at == m_armedAt)
         return;
-    // A handler may stop its own timer while Qt is still inside its timeout signal.
-    it->second->stop();
-    it->second.release()->deleteLater();
-    m_timers.erase(it);
+    itimerspec spec{};
+    if (fire) {
+        // The deadline itself, not a delay from now: a late wake-up does not move it.
+        const qint64 ns = m_originNs + at * 1000000;
+        spec.it_value.tv_sec = ns / 1000000000;
+        spec.it_value.tv_nsec = ns % 1000000000;
+    }
+    // Neither call can fail on a descriptor of our own with a valid time.
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    m_armedAt = at;
 }
 
 } // namespace platform

@@ -4,7 +4,9 @@
 //
 // Contract the cycles rely on:
 //  - enabling a disabled timer, or changing the interval of an enabled one, starts a fresh
-//    period from now;
+//    period from the clock's logical now: inside a tick the time that tick was due, so a
+//    handler that hands over to another timer does not add its own lateness to the next
+//    phase; anywhere else the real time (Clock.h, TimerQueue.h);
 //  - setting the state or interval it already has changes nothing, so a running period
 //    goes on;
 //  - when the clock refuses the timer, the setter raises OutOfResources "Not enough timers

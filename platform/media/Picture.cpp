@@ -2,16 +2,18 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <future>
 
 namespace platform {
 
 namespace {
 
 // The picture as drawn into target: scaled smoothly once, at the device's pixel ratio.
+QImage scaledImage(const QImage &image, const QSize &pixels);
+
 QPixmap scaledFor(const QImage &image, const QSize &pixels, qreal ratio)
 {
-    QPixmap pixmap = QPixmap::fromImage(
-        image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap pixmap = QPixmap::fromImage(scaledImage(image, pixels));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
@@ -33,11 +35,21 @@ void MemoryPicture::draw(QPainter &painter, const QRect &target)
 
 namespace {
 
+QImage scaledImage(const QImage &image, const QSize &pixels)
+{
+    return image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 // Keeps only the scaled copy it draws: the pixels are decoded again, from the executable's
 // own resources, only when the drawing size changes.
 class BuiltInPicture final : public Picture {
 public:
     explicit BuiltInPicture(const QString &path) : m_path(path), m_size(QImageReader(path).size()) {}
+    ~BuiltInPicture() override
+    {
+        if (m_prepared.valid())
+            m_prepared.wait();
+    }
     QSize size() const override { return m_size; }
     void draw(QPainter &painter, const QRect &target) override
     {
@@ -45,15 +57,30 @@ public:
             return;
         const qreal ratio = ratioOf(painter);
         const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
+        if (m_scaled.size() != pixels && m_prepared.valid()) {
+            const QImage prepared = m_prepared.get();
+            if (prepared.size() == pixels) {
+                m_scaled = QPixmap::fromImage(prepared);
+                m_scaled.setDevicePixelRatio(ratio);
+            }
+        }
         if (m_scaled.size() != pixels)
             m_scaled = scaledFor(QImage(m_path), pixels, ratio);
         painter.drawPixmap(target.topLeft(), m_scaled);
+    }
+    void prepare(const QSize &pixels) override
+    {
+        if (!m_size.isValid() || pixels.isEmpty() || m_scaled.size() == pixels || m_prepared.valid())
+            return;
+        // QImage decodes and scales on any thread; the pixmap is made on the interface's.
+        m_prepared = std::async(std::launch::async, [path = m_path, pixels] { return scaledImage(QImage(path), pixels); });
     }
 
 private:
     QString m_path;
     QSize m_size;
     QPixmap m_scaled;
+    std::future<QImage> m_prepared;
 };
 
 } // namespace

@@ -17,6 +17,10 @@ public:
     virtual QSize size() const = 0;
     // Draws the picture scaled into target.
     virtual void draw(QPainter &painter, const QRect &target) = 0;
+    // The picture is about to be drawn at this many device pixels: one that decodes lazily
+    // may decode and scale it in the background meanwhile. Drawing gives the same pixels
+    // either way.
+    virtual void prepare(const QSize &pixels) { Q_UNUSED(pixels); }
 };
 
 // A picture in memory. Drawing keeps the last scaled copy, so a window repainted many times a
@@ -33,8 +37,8 @@ private:
 };
 
 // A built-in picture by its resource path: its size is read from the header now, its pixels
-// on first drawing, so windows that are never shown cost no decoding at start. An empty
-// picture if it is not there.
+// on first drawing (or in the background once prepared), so windows that are never shown
+// cost no decoding at start. An empty picture if it is not there.
 std::shared_ptr<Picture> builtInPicture(const QString &resourcePath);
 
 } // namespace platform

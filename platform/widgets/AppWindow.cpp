@@ -23,8 +23,13 @@ AppWindow::AppWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 void AppWindow::setColour(Colour colour)
 {
     m_colour = colour;
+    applyColour();
+}
+
+void AppWindow::applyColour()
+{
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(colour));
+    p.setColor(QPalette::Window, toQColor(m_colour));
     setPalette(p);
 }
 

@@ -62,6 +62,9 @@ protected:
     // Called each time the window is about to turn visible; the default applies the designed
     // placement at the first showing only, later showings keep where the user left it.
     virtual void placeForShow();
+    // Shows a new colour of the window. The default makes it the palette's window colour,
+    // which the controls inherit; a window without controls may paint it itself.
+    virtual void applyColour();
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

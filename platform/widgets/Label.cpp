@@ -71,20 +71,56 @@ void Label::fit()
 {
     if (!m_autoSize)
         return;
-    const QFontMetrics fm(font());
-    if (m_caption.isEmpty()) {
-        resize(m_wordWrap ? width() : 0, fm.height()); // a wrapping label keeps its width
+    if (!testAttribute(Qt::WA_WState_Polished)) {
+        m_fitPending = true;
         return;
     }
+    m_fitPending = false;
+    if (m_wordWrap) { // the height depends on the width, which may change: not remembered
+        resize(measure());
+        return;
+    }
+    for (const Fitted &f : m_fitted)
+        if (f.size.isValid() && f.caption == m_caption) {
+            resize(f.size);
+            return;
+        }
+    const QSize size = measure();
+    m_fitted[m_nextFitted] = {m_caption, size};
+    m_nextFitted = 1 - m_nextFitted;
+    resize(size);
+}
+
+QSize Label::measure() const
+{
+    const QFontMetrics fm(font());
+    if (m_caption.isEmpty())
+        return {m_wordWrap ? width() : 0, fm.height()}; // a wrapping label keeps its width
     const QRect bounds = fm.boundingRect(QRect(0, 0, m_wordWrap ? width() : 100000, 100000),
                                          textFlags() & ~Qt::AlignHorizontal_Mask, m_caption);
-    resize(m_wordWrap ? width() : bounds.width(), bounds.height());
+    return {m_wordWrap ? width() : bounds.width(), bounds.height()};
+}
+
+void Label::forgetSizes()
+{
+    for (Fitted &f : m_fitted)
+        f = Fitted();
+}
+
+bool Label::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish && m_fitPending)
+        fit();
+    return handled;
 }
 
 void Label::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
+        forgetSizes();
         fit();
+    }
     QWidget::changeEvent(event);
 }
 

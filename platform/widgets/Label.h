@@ -16,7 +16,10 @@ public:
     void setCaption(const QString &caption);
 
     void setTransparent(bool transparent);
-    // An auto-sized label fits itself to its text, its top-left corner staying put.
+    // An auto-sized label fits itself to its text, its top-left corner staying put. It does
+    // so once it is polished (first shown, or ensurePolished()): measuring needs the font's
+    // engine, whose loading is much of what a start costs, and a hidden window's labels
+    // need no size until the window is shown.
     void setAutoSize(bool autoSize);
     void setWordWrap(bool wrap);
     void setAlignment(Qt::Alignment alignment);
@@ -28,6 +31,7 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
@@ -36,12 +40,23 @@ protected:
 private:
     int textFlags() const;
     void fit();
+    QSize measure() const;
+    void forgetSizes();
 
     QString m_caption;
     bool m_transparent = false;
     bool m_autoSize = true;
     bool m_wordWrap = false;
+    bool m_fitPending = false; // a fit was asked for before the label was polished
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    // The sizes of the last two captions: a line that alternates between two texts (the
+    // picture window's digits and suggestion) changes without laying its text out again.
+    struct Fitted {
+        QString caption;
+        QSize size;
+    };
+    Fitted m_fitted[2];
+    int m_nextFitted = 0;
 };
 
 } // namespace platform

@@ -21,6 +21,14 @@ void PictureView::setMode(Mode mode)
     update();
 }
 
+void PictureView::prepareFirstDrawing()
+{
+    if (!m_picture)
+        return;
+    const QSize own = m_mode == Mode::Stretch ? size() : m_picture->size();
+    m_picture->prepare((QSizeF(own) * devicePixelRatioF()).toSize());
+}
+
 void PictureView::paintEvent(QPaintEvent *)
 {
     if (!m_picture)

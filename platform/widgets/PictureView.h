@@ -20,6 +20,9 @@ public:
     Picture *picture() const { return m_picture.get(); }
     void setMode(Mode mode);
     Mode mode() const { return m_mode; }
+    // The control is about to be shown at its present size and mode: its picture may get
+    // ready to be drawn in the background meanwhile.
+    void prepareFirstDrawing();
 
 signals:
     void clicked();

@@ -103,6 +103,40 @@ TEST_F(Cycles, HalfPeriodPerMode)
     EXPECT_EQ(errorsOf(services), QString());
 }
 
+// However late the event loop delivers each tick, both cycles keep their schedule from the
+// moment they were started: over 30 s of each mode, with every tick 3 ms late, each colour
+// change lies 3 ms after its place on the nominal grid of that mode's start, and each text
+// change 3 ms after its place on the grid of the first start (a restart in the digit phase
+// keeps the running period).
+TEST_F(Cycles, LateTicksDoNotSlowTheCyclesDown)
+{
+    windows.menu->suggestionEdit->setText(QStringLiteral("Calm"));
+    services.clock->setTickLatency(3);
+    const qint64 textStart = now();
+    std::vector<Change<QString>> seenTexts;
+    for (const Mode &mode : kModes) {
+        start(mode);
+        const qint64 t0 = now();
+        std::vector<Change<Colour>> seenColours;
+        Colour colour = windows.overlay->colour();
+        QString text = windows.picture->suggestionLine->caption();
+        for (int i = 0; i < 30000; ++i) {
+            advance(1);
+            if (windows.overlay->colour() != colour)
+                seenColours.push_back({now() - t0, colour = windows.overlay->colour()});
+            if (windows.picture->suggestionLine->caption() != text)
+                seenTexts.push_back({now() - textStart, text = windows.picture->suggestionLine->caption()});
+        }
+        ASSERT_EQ(seenColours.size(), size_t((30000 - 3) / mode.halfPeriod)) << mode.sound;
+        for (size_t i = 0; i < seenColours.size(); ++i)
+            ASSERT_EQ(seenColours[i].at, qint64(i + 1) * mode.halfPeriod + 3) << mode.sound << " change " << i;
+    }
+    ASSERT_EQ(seenTexts.size(), 2u * 200 - 1); // the 200th flash would end at 90003
+    for (size_t i = 0; i < seenTexts.size(); ++i)
+        ASSERT_EQ(seenTexts[i].at, qint64(i / 2) * 450 + (i % 2 ? 450 : 400) + 3) << "text change " << i;
+    EXPECT_EQ(errorsOf(services), QString());
+}
+
 // The suggestion shows for 50 ms out of every 450 ms, read from the text box at each
 // flash; an empty suggestion leaves the line blank for those 50 ms.
 TEST_F(Cycles, SuggestionFlashes50MsOfEvery450AndIsReadAtEachFlash)

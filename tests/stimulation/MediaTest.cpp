@@ -5,6 +5,7 @@
 #include "platform/media/JpegPicture.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "tests/platform/media/JpegFixtures.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QDir>
@@ -103,6 +104,23 @@ TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
 }
 
+// A 108-megapixel photograph (12000 x 9000, as a phone takes them) is no reason to refuse a
+// mode: the start runs to its end, and the picture draws, decoded at the screen's size.
+TEST_F(ModeMedia, BigPhotographStartsItsMode)
+{
+    writeFile(QStringLiteral("1.jpg"), jpeg_fixtures::encodeBigTwoBands(12000, 9000));
+    press(windows.menu->tranceButton);
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
+    ASSERT_EQ(windows.picture->picture->picture()->size(), QSize(12000, 9000));
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
+    EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
+    paintPictureWindow();
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
+    const QImage shot = windows.picture->grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(shot.width() / 2, 2), Qt::red));
+    EXPECT_TRUE(near(shot.pixel(shot.width() / 2, shot.height() - 3), Qt::blue));
+}
+
 // The file is read with others' writing denied: a writer holding the lock makes the load
 // fail with the file's full path and the system's reason.
 TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
@@ -154,5 +172,32 @@ TEST_F(ModeMedia, PlayAndStopButtons)
     EXPECT_EQ(windows.overlay->colour(), colours::green);
     press(windows.menu->tranceButton);
     EXPECT_EQ(services.sound->calls.last(), QStringLiteral("1.wav"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// Beyond the working directory the mode files come from the mode folders, in their order and
+// file by file: the working directory's file wins, then the first folder holding one (a
+// folder of that name holds nothing); a file found nowhere keeps its bare name.
+TEST_F(ModeMedia, ModeFilesFromTheModeFoldersFileByFile)
+{
+    QDir().mkpath(QStringLiteral("user/1.wav")); // a folder, no sound
+    QDir().mkpath(QStringLiteral("system"));
+    writeFile(QStringLiteral("user/2.jpg"), jpegOf(20, 10, Qt::blue));
+    writeFile(QStringLiteral("system/1.jpg"), jpegOf(40, 30, Qt::yellow));
+    writeFile(QStringLiteral("system/1.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("system/2.wav"), QByteArray("sound"));
+    writeFile(QStringLiteral("2.wav"), QByteArray("sound"));
+    const QString user = QDir::currentPath() + QStringLiteral("/user/");
+    const QString system = QDir::currentPath() + QStringLiteral("/system/");
+    app().services().modeFolders = {user, system};
+
+    press(windows.menu->tranceButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
+    press(windows.menu->energyButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10));
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10)); // no 3.jpg anywhere
+    press(windows.menu->playSoundButton);
+    EXPECT_EQ(services.sound->calls, (QStringList{system + "1.wav", "2.wav", "3.wav", "2.wav"}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }

@@ -120,6 +120,7 @@ TEST_F(ProgramTest, InfoWindowLayouts)
     };
     for (const auto &r : rows)
         EXPECT_EQ(r.control->geometry(), r.place) << r.control->objectName().toStdString();
+    windows.about->ensurePolished(); // its labels take their sizes as the box is about to be shown
     EXPECT_EQ(windows.about->productName->pos(), QPoint(96, 8));
     EXPECT_EQ(windows.about->version->pos(), QPoint(104, 64));
     EXPECT_EQ(windows.about->comments->geometry().center().x(), 72 + 119 / 2);
@@ -145,13 +146,15 @@ TEST_F(ProgramTest, InfoWindowLayouts)
               (QStringList{"About Program", "Help", "Licence"}));
 }
 
-// The help explains the modes and warns about the flicker and the way out of a mode.
+// The help explains the modes and warns about the flicker and the way out of a mode, and
+// names the settings file this copy really uses (beside it, or the user's when installed).
 TEST_F(ProgramTest, HelpTextWarnsAboutTheFlicker)
 {
     const QString text = windows.help->helpText->toPlainText();
     for (const char *needed : {"photosensitive epilepsy", "2 to 8 times per second", "Escape or a click",
                                "Trance relaxation", "Replay all", "Color form", "trance.ini"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(needed))) << needed;
+    EXPECT_TRUE(text.contains(services.folder + QStringLiteral("trance.ini"))) << text.toStdString();
     EXPECT_TRUE(windows.help->helpText->isReadOnly());
     EXPECT_LT(windows.help->helpText->geometry().bottom(), windows.help->closeButton->geometry().top());
 }

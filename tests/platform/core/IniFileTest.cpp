@@ -7,6 +7,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -107,6 +108,18 @@ TEST_F(IniFileTest, MissingFileReadsEmpty)
     EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
     EXPECT_EQ(ini.readInteger("Form7", "Color", -5), -5);
     EXPECT_FALSE(QFile::exists(path()));
+}
+
+// A file over the size cap is read as empty and never replaced: a write raises and leaves it.
+TEST_F(IniFileTest, FileOverTheCapIsLeftAlone)
+{
+    QByteArray big = "[tool]\nedit1=calm\n";
+    big += QByteArray(IniFile::kMaxFileBytes, ';');
+    put(big);
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
+    EXPECT_THROW(ini.writeString("tool", "edit1", "x"), IniFileError);
+    EXPECT_EQ(bytes(), big);
 }
 
 // Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
@@ -279,4 +292,37 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
     EXPECT_THROW(IniFile(path()).writeString("tool", "edit1", "b"), IniFileError);
     EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=a\n"));
+}
+
+// A save killed mid-way leaves its temporary file; the next successful save removes those of
+// processes that are gone, and never one of a process still running (a second copy saving).
+TEST_F(IniFileTest, SaveRemovesStrayTemporariesOfGoneProcesses)
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        pause();
+        _exit(0);
+    }
+    ASSERT_GT(running, 0);
+    const QString stray = QStringLiteral("trance.ini.%1-0.tmp").arg(gone);
+    const QString live = QStringLiteral("trance.ini.%1-3.tmp").arg(running);
+    const QString foreign = QStringLiteral("other.ini.%1-0.tmp").arg(gone);
+    for (const QString &name : {stray, live, foreign})
+        put("half a save", name);
+
+    IniFile ini(path());
+    ini.writeString("tool", "edit1", "calm");
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
+
+    EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=calm\n"));
+    const QStringList left = entries();
+    EXPECT_FALSE(left.contains(stray));
+    EXPECT_TRUE(left.contains(live));
+    EXPECT_TRUE(left.contains(foreign));
 }

@@ -1,7 +1,10 @@
+#include "platform/media/Picture.h"
 #include "platform/widgets/FlatButton.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -20,12 +23,17 @@ TEST(Label, MnemonicPrefix)
 }
 
 // An auto-sized label keeps its left edge and fits its text; the hidden prefix takes no room.
+// It measures only once polished (shown, or asked to be ready), so a hidden window's labels
+// load no font at start.
 TEST(Label, AutoSizeFitsText)
 {
     QWidget parent;
     Label label(&parent);
     label.move(88, 32);
     label.setCaption(QStringLiteral("0123456789"));
+    const QSize unpolished = label.size();
+    label.ensurePolished();
+    EXPECT_NE(label.size(), unpolished);
     const int digits = label.width();
     EXPECT_GT(digits, 0);
     label.setCaption(QStringLiteral("0123456789&"));
@@ -53,4 +61,28 @@ TEST(Buttons, ClickIsThePressAndNoFocus)
     EXPECT_EQ(flatSpy.count(), 1);
     EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(flat.focusPolicy(), Qt::NoFocus);
+}
+
+// A built-in picture that was told its first drawing size decodes and scales in the
+// background and then draws exactly what it draws unprepared; told a size it is not drawn
+// at, it still draws the size asked for.
+TEST(BuiltInPicture, PreparedDrawingIsTheSame)
+{
+    const QSize target(300, 200);
+    auto draw = [&](platform::Picture &picture) {
+        QImage canvas(target, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        picture.draw(painter, QRect(QPoint(0, 0), target));
+        return canvas;
+    };
+    const auto plain = platform::builtInPicture(QStringLiteral(":/title.jpg"));
+    const auto prepared = platform::builtInPicture(QStringLiteral(":/title.jpg"));
+    const auto misprepared = platform::builtInPicture(QStringLiteral(":/title.jpg"));
+    prepared->prepare(target);
+    misprepared->prepare(QSize(640, 480));
+    const QImage expected = draw(*plain);
+    ASSERT_EQ(expected.pixelColor(150, 100).alpha(), 255);
+    EXPECT_EQ(draw(*prepared), expected);
+    EXPECT_EQ(draw(*misprepared), expected);
 }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Debian package as `make package` makes it, checked without installing it: one .deb,
+# its control fields (the SDL libraries the program opens itself among the dependencies
+# dpkg-shlibdeps found), exactly the expected files, and no lintian error or warning beyond
+# the ones kept on purpose. Then it is unpacked into a temporary root and run from there, as
+# an installed copy, from an empty home folder: "Trance relaxation" is heard with its loudness
+# pulsed at 2.22 Hz, the settings go to ~/.config/mirvane/trance.ini, and the title window's
+# WM_CLASS is the one the desktop entry names.
+set -euo pipefail
+build=$(readlink -f "$1")
+id=$2
+measure=$(readlink -f "$3")
+here=$(dirname "$(readlink -f "$0")")
+source "$here/installed-files.sh"
+source "$here/../e2e/xsession.sh"
+source "$here/trance-run.sh"
+need cpack dpkg-deb dpkg-shlibdeps file lintian Xvfb
+
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; fail "cpack failed"; }
+made=$(cd "$work/out" && find . -maxdepth 1 -type f -printf '%P\n')
+[ "$(wc -l <<<"$made")" = 1 ] && [[ "$made" == mirvane_*.deb ]] || fail "cpack made more or other than one .deb: $made"
+deb="$work/out/$made"
+echo "package: $made, $(stat -c %s "$deb") bytes"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = mirvane ] || fail "the package is called $(field Package)"
+[ "$(field Section)" = sound ] || fail "section $(field Section)"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "maintainer field: $(field Maintainer)"
+grep -q '^ Mirvane offers .*' <<<"$(field Description)" || fail "the description reads: $(field Description)"
+grep -q 'photosensitive epilepsy' <<<"$(field Description)" || fail "the description lacks the warning"
+depends=$(field Depends)
+echo "Depends: $depends"
+for needed in 'libsdl2-2.0-0' 'libsdl2-mixer-2.0-0 (>= 2.6.0)' 'libqt6widgets6' 'libjpeg62-turbo' 'libc6'; do
+  grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed"
+done
+
+diff <(installed_files "$id" | sed 's|^|usr/|') \
+  <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort) ||
+  fail "the package's files differ from the expected list (< expected, > packaged)"
+dpkg-deb -c "$deb" | awk '$2 != "root/root" {bad = 1} END {exit bad}' || fail "files not owned by root in the package"
+
+# No warning is kept. The infos are shown, not failed on: the build's own compiler flags
+# (no -D_FORTIFY_SOURCE, no -z now; hardening-no-fortify-functions, hardening-no-bindnow) and
+# the .comment section strip leaves (binary-has-unneeded-section).
+lintian --fail-on error,warning --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian.log"
+[ "${PIPESTATUS[0]}" = 0 ] ||
+  fail "lintian found errors or warnings (above)"
+
+dpkg-deb -x "$deb" "$work/root"
+mkdir "$work/home"
+start_x_session
+trance_run "$work/root/usr/bin/mirvane" "$work/home" "$work/sound.raw"
+check_trance_sound "$work/sound.raw" "$measure"
+ini="$work/home/.config/mirvane/trance.ini"
+[ -f "$ini" ] || fail "no settings file in ~/.config/mirvane/: $(find "$work/home" | head -20)"
+grep -qx 'label7=1' "$ini" || fail "the settings file does not count the first start"
+grep -qx 'acknowledged=1' "$ini" || fail "the answered flashing-light notice was not remembered"
+[ "$(stat -c %a "$work/home/.config/mirvane")" = 700 ] || fail "the settings folder is not private to the user"
+[ ! -e "$work/root/usr/bin/trance.ini" ] || fail "a settings file was written beside the installed executable"
+wanted=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$id.desktop")
+[[ "$wm_class" == *", \"$wanted\"" ]] || fail "WM_CLASS is $wm_class, the desktop entry says StartupWMClass=$wanted"
+echo "package passed"
