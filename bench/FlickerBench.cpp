@@ -360,6 +360,11 @@ int main(int argc, char **argv)
     const Timing timings[] = {Timing::Program, Timing::OldRule, Timing::OldTimers};
     Runs runs[3];
     int colourChanges = 0, textChanges = 0;
+    // The windows' first showing (native windows made, the picture decoded and scaled to the
+    // screen) holds up the first ticks of whatever mode comes first: let it happen unmeasured.
+    emit windows.menu->energyButton->clicked();
+    runFor(1000);
+    leaveStimulation(windows);
     // Each mode in turn under each timing, so that a busy moment of the machine falls on all
     // of them alike. Every run starts with the cycles stopped, as at the program's start.
     for (int m = 0; m < 3; ++m)
