@@ -86,6 +86,7 @@ int main(int argc, char **argv)
         }
         const pid_t writer = fork();
         if (writer == 0) {
+            std::freopen("/dev/null", "w", stdout); // the writer counts its rounds there
             execl(argv[1], argv[1], QFile::encodeName(path).constData(), static_cast<char *>(nullptr));
             _exit(127);
         }

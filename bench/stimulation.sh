@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The stimulation benchmarks on Xvfb with a window manager: flicker timing and CPU at
-# 1280x1024 (without and with a compositor), then the JPEG show time at 1920x1080.
+# 1280x1024 (without and with a compositor), then the JPEG show time at 1920x1080, then the
+# mode start with a 10-minute sound.
 # Usage: bench/stimulation.sh [build dir, default build] [seconds per mode and timing, default 30]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
@@ -31,3 +32,7 @@ stop_x_session
 echo
 XVFB_SCREEN=1920x1080x24 start_x_session
 "$build/bench/jpeg_show_bench"
+
+echo
+mkdir "$work/mode-start"
+"$build/bench/mode_start_bench" "$work/mode-start"

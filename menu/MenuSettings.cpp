@@ -9,6 +9,8 @@
 #include "platform/core/IntegerText.h"
 #include "platform/core/Places.h"
 
+#include <optional>
+
 using namespace platform;
 
 namespace {
@@ -33,25 +35,34 @@ const ButtonSetting kButtons[] = {
 const QString kTool = QString::fromLatin1(kToolSection);
 const QString kColour = QString::fromLatin1(kColourKey);
 
-IniFile settingsFile()
+// Nothing when the program's folder is unknown: the program then runs without a settings file.
+std::optional<IniFile> settingsFile()
 {
-    return IniFile(Application::instance().services().programFolder + QString::fromLatin1(kFileName));
+    const QString folder = Application::instance().services().programFolder;
+    if (folder.isEmpty())
+        return std::nullopt;
+    return IniFile(folder + QString::fromLatin1(kFileName));
 }
 
 } // namespace
 
 void MenuWindow::created()
 {
-    {
-        const IniFile ini = settingsFile();
-        suggestionEdit->setText(ini.readString(kTool, QString::fromLatin1(kSuggestionKey), QString()));
-        setColour(ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour()));
+    if (const std::optional<IniFile> ini = settingsFile()) {
+        m_storedSuggestion = ini->find(kTool, QString::fromLatin1(kSuggestionKey));
+        suggestionEdit->setText(m_storedSuggestion.value_or(QString()));
+        setColour(ini->readInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour()));
         for (const ButtonSetting &b : kButtons) {
             PanelButton *button = this->*b.button;
-            button->setColour(ini.readInteger(QString::fromLatin1(b.section), kColour, button->colour()));
+            button->setColour(ini->readInteger(QString::fromLatin1(b.section), kColour, button->colour()));
         }
-        startCount->setCaption(ini.readString(kTool, QString::fromLatin1(kStartCountKey), QStringLiteral("0")));
+        m_storedStartCount = ini->find(kTool, QString::fromLatin1(kStartCountKey));
+        startCount->setCaption(m_storedStartCount.value_or(QStringLiteral("0")));
         // Nothing to release: the file is read afresh at every call and never held open.
+    } else {
+        // As with a file that holds none of the keys.
+        suggestionEdit->setText(QString());
+        startCount->setCaption(QStringLiteral("0"));
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
     // not a number raises, and the caption keeps the stored text (it is saved back as it is).
@@ -62,16 +73,24 @@ void MenuWindow::created()
 
 void MenuWindow::aboutToDestroy()
 {
-    // Written unconditionally, key by key; a failing write raises and the keys after it are
-    // not written.
+    // Written key by key; a failing write raises and the keys after it are not written.
+    // A text the run did not change is left as it stands: its bytes may be in another
+    // code page (read as Latin-1) or cut at 2047 bytes, and writing back what was shown
+    // would change them.
+    std::optional<IniFile> ini = settingsFile();
+    if (!ini)
+        return;
     if (Application::instance().services().makeProgramFolder)
         makeFolder(Application::instance().services().programFolder);
-    IniFile ini = settingsFile();
-    ini.writeString(kTool, QString::fromLatin1(kSuggestionKey), suggestionEdit->text());
-    ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour());
+    const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
+        if (!stored || *stored != text)
+            ini->writeString(kTool, QString::fromLatin1(key), text);
+    };
+    writeText(kSuggestionKey, m_storedSuggestion, suggestionEdit->text());
+    ini->writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour());
     for (const ButtonSetting &b : kButtons)
-        ini.writeInteger(QString::fromLatin1(b.section), kColour, (this->*b.button)->colour());
-    ini.writeString(kTool, QString::fromLatin1(kStartCountKey), startCount->caption());
+        ini->writeInteger(QString::fromLatin1(b.section), kColour, (this->*b.button)->colour());
+    writeText(kStartCountKey, m_storedStartCount, startCount->caption());
 }
 
 void MenuWindow::chooseWindowColour()

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <memory>
+#include <optional>
 
 class MenuWindow : public platform::AppWindow {
     Q_OBJECT
@@ -117,6 +118,10 @@ private:
     const ProgramWindows &m_windows;
     bool m_activatedOnce = false;
     QByteArray m_currentFolder;
+    // The texts as the settings file held them at start (nothing: no such key), so that the
+    // end writes only what the run changed.
+    std::optional<QString> m_storedSuggestion;
+    std::optional<QString> m_storedStartCount;
     // The elapsed time of the playing track, counted in player ticks.
     int m_elapsedMinutes = 0;
     int m_elapsedSeconds = 0;

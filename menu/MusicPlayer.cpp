@@ -94,8 +94,12 @@ void MenuWindow::onPlayerTick()
     elapsedTime->setCaption(elapsedText(m_elapsedMinutes, m_elapsedSeconds));
 
     // The device reports the position equal to the length once its decoder has finished,
-    // so this sees the end of every track, whatever length the file claimed.
-    if (mediaPlayer->position() < mediaPlayer->length())
+    // so this sees the end of every track, whatever length the file claimed. The position is
+    // asked first, then the length, in two statements: the operands of "<" could be asked
+    // in either order.
+    const qint32 position = mediaPlayer->position();
+    const qint32 length = mediaPlayer->length();
+    if (position < length)
         return;
 
     playerTimer->setEnabled(false);

@@ -9,7 +9,7 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mi
 package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man.
 test_pkgs=(xvfb xauth xdotool imagemagick openbox wmctrl x11-utils sox libsox-fmt-mp3 lame
-           xcompmgr mpg123 clang libclang-rt-14-dev
+           xcompmgr mpg123 clang libclang-rt-14-dev qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db)
 
 want=("${build_pkgs[@]}")

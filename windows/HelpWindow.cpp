@@ -28,8 +28,7 @@ track follows by itself; with <b>Replay all</b> ticked the list starts again at 
 button under the tree stops and restarts the music.</p>
 
 <p><b>Your settings.</b> <b>Color form</b> and <b>Color button</b> recolour the menu window and
-its buttons. The colours, your suggestion and the start counter are kept in the file %1 and come
-back at the next start.</p>
+its buttons. The colours, your suggestion and the start counter %1</p>
 )";
 
 namespace {
@@ -69,9 +68,14 @@ void HelpWindow::createControls()
     p.setColor(QPalette::Base, toQColor(colours::skyBlue));
     p.setColor(QPalette::Text, toQColor(colours::windowText));
     helpText->setPalette(p);
-    // Where this copy keeps its settings: beside itself, or in the user's folder when installed.
-    const QString settings = Application::instance().services().programFolder + QString::fromLatin1(settings_format::kFileName);
-    helpText->setHtml(QString::fromUtf8(kHelpText).arg(settings.toHtmlEscaped()));
+    // Where this copy keeps its settings: beside itself, or in the user's folder when installed;
+    // nowhere when it cannot tell its own folder.
+    const QString folder = Application::instance().services().programFolder;
+    const QString kept = folder.isEmpty()
+        ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
+        : QStringLiteral("are kept in the file %1 and come back at the next start.")
+              .arg((folder + QString::fromLatin1(settings_format::kFileName)).toHtmlEscaped());
+    helpText->setHtml(QString::fromUtf8(kHelpText).arg(kept));
 
     closeButton = makeCloseButton(client, "closeButton", 264, 344);
     connect(closeButton, &PanelButton::clicked, this, handler(this, &HelpWindow::onCloseClicked));

@@ -94,14 +94,14 @@ void checkIniText(const QByteArray &file, uint8_t choice, const QByteArray &valu
         }
     }
 
-    // A value the reader gives back unchanged: printable, no quotes, no blanks at its ends.
+    // Any printable value, quotes and blanks at its ends included: written as the settings
+    // file writes it (quoted where the reader would take something off), it reads back as is.
     QByteArray value;
     for (char c : valueSource)
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\'')
+        if ((c >= 0x20 && c < 0x7F) || c == '\t')
             value += c;
-    value = value.trimmed();
     const Name &target = kNames[choice % kNameCount];
-    const QByteArray written = ini_text::withValue(file, target.section, target.key, value);
+    const QByteArray written = ini_text::withValue(file, target.section, target.key, ini_text::quotedIfNeeded(value));
     const std::optional<QByteArray> back = ini_text::findValue(written, target.section, target.key);
     if (!back || *back != value)
         failed("a written value does not read back");

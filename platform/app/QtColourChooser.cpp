@@ -1,8 +1,12 @@
 #include "platform/app/QtColourChooser.h"
 
+#include "platform/app/CustomColourSwatches.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QColorDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 namespace platform {
@@ -25,22 +29,86 @@ QScreen *chooserScreen(const std::function<QWidget *()> &fallbackWindow)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// The box layout holding `widget`, anywhere below `layout`, and the widget's place in it.
+QBoxLayout *boxHolding(QLayout *layout, QWidget *widget, int *index)
+{
+    if (!layout)
+        return nullptr;
+    const int at = layout->indexOf(widget);
+    if (at >= 0) {
+        *index = at;
+        return qobject_cast<QBoxLayout *>(layout);
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        if (QBoxLayout *inner = boxHolding(layout->itemAt(i)->layout(), widget, index))
+            return inner;
+    return nullptr;
+}
+
+QWidget *childWithText(QColorDialog &dialog, const QString &text, bool button)
+{
+    if (button) {
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b;
+    } else {
+        for (QLabel *l : dialog.findChildren<QLabel *>())
+            if (l->text() == text)
+                return l;
+    }
+    return nullptr;
+}
+
+// Puts the program's own slots and "Add to Custom Colors" button where Qt's stand, and hides
+// Qt's. Qt 6.4 marks its process-wide custom colours as changed at any setCustomColor (by
+// code, by its "Add" button, or by a colour dropped on its area) and writes all sixteen to
+// QtProject.conf when the dialog's options go away; with its area out of reach nothing ever
+// marks them. (Qt's "Custom colors" label stays, pointing at the program's slots.)
+CustomColourSwatches *installOwnSlots(QColorDialog &dialog, const CustomColourSwatches::Slots &colours)
+{
+    auto *label = qobject_cast<QLabel *>(childWithText(dialog, QColorDialog::tr("&Custom colors"), false));
+    QWidget *qtWell = label ? label->buddy() : nullptr;
+    QWidget *qtAdd = childWithText(dialog, QColorDialog::tr("&Add to Custom Colors"), true);
+
+    auto *swatches = new CustomColourSwatches(colours, &dialog);
+    auto *add = new QPushButton(QColorDialog::tr("&Add to Custom Colors"), &dialog);
+    add->setObjectName(QStringLiteral("addToCustomColours"));
+    QObject::connect(add, &QPushButton::clicked, swatches, [&dialog, swatches] { swatches->addColour(dialog.currentColor()); });
+    QObject::connect(swatches, &CustomColourSwatches::slotClicked, &dialog, &QColorDialog::setCurrentColor);
+    int wellAt = -1, addAt = -1;
+    QBoxLayout *wellBox = qtWell ? boxHolding(dialog.layout(), qtWell, &wellAt) : nullptr;
+    QBoxLayout *addBox = qtAdd ? boxHolding(dialog.layout(), qtAdd, &addAt) : nullptr;
+    if (wellBox && addBox) {
+        wellBox->insertWidget(wellAt, swatches);
+        if (addBox == wellBox && addAt >= wellAt)
+            ++addAt;
+        addBox->insertWidget(addAt, add);
+        label->setBuddy(swatches);
+    } else if (auto *main = qobject_cast<QBoxLayout *>(dialog.layout())) {
+        // A dialog laid out otherwise (a small screen has no custom area at all): below it.
+        main->insertWidget(0, add);
+        main->insertWidget(0, swatches);
+    }
+    for (QWidget *qtOwn : {qtWell, qtAdd})
+        if (qtOwn) {
+            qtOwn->hide();
+            qtOwn->setEnabled(false);
+            qtOwn->setAcceptDrops(false);
+        }
+    return swatches;
+}
+
 } // namespace
 
 std::optional<QColor> QtColourChooser::choose(QColor initial, std::array<QColor, 16> &custom)
 {
-    // Qt keeps one set of custom colours for the whole process; each dialog control has its
-    // own, so they are put in before and read back after. Empty slots show white and stay
-    // empty unless the user defines them.
-    std::array<QColor, 16> shown;
-    for (int i = 0; i < int(custom.size()); ++i) {
-        shown[i] = custom[i].isValid() ? custom[i] : QColor(Qt::white);
-        QColorDialog::setCustomColor(i, shown[i]);
-    }
-
     // No parent: the chooser belongs to the application, like its message boxes.
-    QColorDialog dialog(initial);
+    QColorDialog dialog;
+    // The option first: under a platform theme with a native chooser, turning the native
+    // dialog off builds Qt's widgets afresh, and a colour set before would be lost.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setCurrentColor(initial);
+    CustomColourSwatches *swatches = installOwnSlots(dialog, custom);
     dialog.setWindowTitle(QStringLiteral("Color"));
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.adjustSize();
@@ -48,9 +116,7 @@ std::optional<QColor> QtColourChooser::choose(QColor initial, std::array<QColor,
         dialog.move(colourChooserPosition(screen->geometry(), dialog.frameGeometry().size()));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    for (int i = 0; i < int(custom.size()); ++i)
-        if (QColorDialog::customColor(i) != shown[i])
-            custom[i] = QColorDialog::customColor(i);
+    custom = swatches->colours();
     return dialog.currentColor();
 }
 

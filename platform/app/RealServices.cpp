@@ -28,7 +28,9 @@ Services Services::real()
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
-    const Places places = findPlaces(executableFolder(), PlaceEnvironment::current());
+    // An unknown folder of its own is said on standard error, and then there is no settings
+    // file (settingsFolder is empty).
+    const Places places = findPlaces(programFolderOrWarn(), PlaceEnvironment::current());
     s.programFolder = places.settingsFolder;
     s.makeProgramFolder = places.makeSettingsFolder;
     s.modeFolders = places.dataFolders;

@@ -34,6 +34,8 @@ struct Services {
     // The folder the settings file lives in, ending in "/": the executable's own folder for
     // the program (the user's XDG config folder for an installed copy, see Places.h), a
     // temporary one for tests. When makeProgramFolder is set it is made at the first save.
+    // Empty: there is no settings file (the program's folder is unknown); nothing is read or
+    // written.
     QString programFolder;
     bool makeProgramFolder = false;
     // Where the modes' files are looked for after the working directory (Places.h); none

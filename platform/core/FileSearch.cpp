@@ -1,11 +1,10 @@
 #include "platform/core/FileSearch.h"
 
-#include <QString>
-#include <algorithm>
+#include "platform/core/NaturalOrder.h"
+
 #include <dirent.h>
 #include <fnmatch.h>
 #include <locale.h>
-#include <numeric>
 
 namespace platform {
 
@@ -19,26 +18,6 @@ bool matchesWildcard(const QByteArray &name, const QByteArray &pattern)
     const bool matches = fnmatch(pattern.constData(), name.constData(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;
     uselocale(previous);
     return matches;
-}
-
-void sortNamesCaseInsensitively(std::vector<QByteArray> &names)
-{
-    // Fold each name once; comparing folded keys is what keeps 10,000 names cheap to sort.
-    std::vector<QString> keys;
-    keys.reserve(names.size());
-    for (const QByteArray &name : names)
-        keys.push_back(QString::fromUtf8(name).toCaseFolded());
-    std::vector<size_t> order(names.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int byKey = keys[a].compare(keys[b]);
-        return byKey != 0 ? byKey < 0 : names[a] < names[b];
-    });
-    std::vector<QByteArray> sorted;
-    sorted.reserve(names.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(names[i]));
-    names = std::move(sorted);
 }
 
 std::vector<QByteArray> findFiles(const QByteArray &pattern)
@@ -57,7 +36,7 @@ std::vector<QByteArray> findFiles(const QByteArray &pattern)
             names.push_back(name);
     }
     closedir(dir);
-    sortNamesCaseInsensitively(names);
+    sortNaturally(names);
     return names;
 }
 

@@ -13,16 +13,14 @@ namespace platform {
 // ignores ASCII case, as the file system this program came from does. Every kind of entry
 // counts: hidden files, folders, symlinks (dangling ones too), devices.
 //
-// The names come sorted by a case-insensitive comparison (bytes break ties), so the order is
-// stable and familiar whatever order the file system reports. A pattern without a "/" is
+// The names come in natural order, the folder tree's (NaturalOrder.h): list order is play
+// order, and "Track 10" must not play before "Track 2", whatever order the file system
+// reports. A pattern without a "/" is
 // relative to the working directory. A folder that cannot be read gives no names and no error.
 // Nothing is held open on return.
 std::vector<QByteArray> findFiles(const QByteArray &pattern);
 
 // Wildcard match of one name against one pattern part, ignoring ASCII case.
 bool matchesWildcard(const QByteArray &name, const QByteArray &pattern);
-
-// Case-insensitive order of file names, ties broken by the bytes.
-void sortNamesCaseInsensitively(std::vector<QByteArray> &names);
 
 } // namespace platform

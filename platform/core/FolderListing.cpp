@@ -1,15 +1,14 @@
 #include "platform/core/FolderListing.h"
 
-#include <QCollator>
+#include "platform/core/NaturalOrder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 #include <algorithm>
 #include <dirent.h>
 #include <mntent.h>
-#include <numeric>
 #include <set>
 #include <sys/stat.h>
 
@@ -27,39 +26,6 @@ bool isFolder(const QByteArray &folder, const dirent *entry)
     return stat(joinPath(folder, QByteArray(entry->d_name)).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QCollator fileManagerCollator()
-{
-    // In the C locale Qt compares code points; a file manager's order needs real collation.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-// The order of the shown texts under a file manager's collation; the bytes break ties.
-std::vector<QByteArray> inNaturalOrder(std::vector<QByteArray> items, const std::vector<QString> &shown)
-{
-    const QCollator collator = fileManagerCollator();
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(shown.size());
-    for (const QString &text : shown)
-        keys.push_back(collator.sortKey(text));
-    std::vector<size_t> order(items.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int byKey = keys[a].compare(keys[b]);
-        return byKey != 0 ? byKey < 0 : items[a] < items[b];
-    });
-    std::vector<QByteArray> sorted;
-    sorted.reserve(items.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(items[i]));
-    return sorted;
-}
-
 QByteArray lastComponent(const QByteArray &path)
 {
     const int slash = path.lastIndexOf('/');
@@ -71,15 +37,6 @@ QByteArray lastComponent(const QByteArray &path)
 QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
 {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
-}
-
-void sortFolderNames(std::vector<QByteArray> &names)
-{
-    std::vector<QString> shown;
-    shown.reserve(names.size());
-    for (const QByteArray &name : names)
-        shown.push_back(QFile::decodeName(name));
-    names = inNaturalOrder(std::move(names), shown);
 }
 
 std::vector<QByteArray> listSubFolders(const QByteArray &path, const std::atomic<bool> *cancel)
@@ -97,7 +54,7 @@ std::vector<QByteArray> listSubFolders(const QByteArray &path, const std::atomic
             names.emplace_back(entry->d_name);
     }
     closedir(dir);
-    sortFolderNames(names);
+    sortNaturally(names);
     return names;
 }
 

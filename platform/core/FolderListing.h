@@ -10,12 +10,9 @@
 namespace platform {
 
 // The names of the sub-folders of path (symlinks to folders included, hidden ones left out),
-// sorted as a file manager sorts them. A folder that cannot be read has none. Stops early,
+// in natural order (NaturalOrder.h). A folder that cannot be read has none. Stops early,
 // returning what it has, once cancel turns true.
 std::vector<QByteArray> listSubFolders(const QByteArray &path, const std::atomic<bool> *cancel = nullptr);
-
-// Natural order, ignoring case: "Track 2" before "Track 10"; bytes break ties.
-void sortFolderNames(std::vector<QByteArray> &names);
 
 // Mount points a user would call volumes (disks, USB sticks, network shares), "/" excluded,
 // in natural order of their last component.

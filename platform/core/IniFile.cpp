@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/IniText.h"
 #include "platform/core/IntegerText.h"
+#include "platform/core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -124,21 +125,33 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     return true;
 }
 
-QByteArray IniFile::contents(bool *exists) const
+IniFile::Contents IniFile::contents() const
 {
-    QFile file(m_fileName);
-    const bool open = file.open(QIODevice::ReadOnly);
-    if (exists)
-        *exists = open;
-    return open ? file.readAll() : QByteArray();
+    Contents c;
+    RegularFile file(QFile::encodeName(m_fileName));
+    if (!file.isOpen()) {
+        // Missing: an empty file that the first write creates. Anything else that stands
+        // there (a pipe, a device, a folder) reads as empty and is never written over.
+        c.state = file.error() == ENOENT || file.error() == ENOTDIR ? State::Missing : State::Unusable;
+        return c;
+    }
+    c.state = file.readAll(&c.bytes, kMaxFileBytes) ? State::Read : State::Unusable;
+    if (c.state == State::Unusable)
+        c.bytes.clear();
+    return c;
+}
+
+std::optional<QString> IniFile::find(const QString &section, const QString &key) const
+{
+    const std::optional<QByteArray> value = ini_text::findValue(contents().bytes, section.toUtf8(), key.toUtf8());
+    if (!value)
+        return std::nullopt;
+    return ini_text::decodedText(ini_text::cutUtf8(*value, kBufferBytes - 1));
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
-    const std::optional<QByteArray> value = ini_text::findValue(contents(), section.toUtf8(), key.toUtf8());
-    if (!value)
-        return fallback;
-    return QString::fromUtf8(ini_text::cutUtf8(*value, kBufferBytes - 1));
+    return find(section, key).value_or(fallback);
 }
 
 qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 fallback) const
@@ -151,10 +164,12 @@ qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 f
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    bool exists = false;
-    const QByteArray old = contents(&exists);
-    const QByteArray updated = ini_text::withValue(old, section.toUtf8(), key.toUtf8(), value.toUtf8());
-    if (exists && updated == old)
+    const Contents old = contents();
+    if (old.state == State::Unusable)
+        throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+    const QByteArray updated =
+        ini_text::withValue(old.bytes, section.toUtf8(), key.toUtf8(), ini_text::quotedIfNeeded(value.toUtf8()));
+    if (old.state == State::Read && updated == old.bytes)
         return; // the same text already stands there
     if (!replaceFile(m_fileName, updated))
         throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));

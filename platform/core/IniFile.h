@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace platform {
 
@@ -21,22 +22,40 @@ public:
 
     // The stored text, cut to the reader's buffer of 2048 bytes with its terminator
     // (2047 bytes, never inside a UTF-8 character); `fallback` when the key is missing.
-    // A missing or unreadable file reads as empty; reading never creates it.
+    // Text that is not UTF-8 (a file written in an 8-bit code page) comes back as Latin-1,
+    // one character per byte, so nothing turns into replacement characters.
+    // A missing or unreadable file reads as empty; so does anything that is not a regular
+    // file (a pipe, a device, a folder) and a file over kMaxFileBytes. Reading never creates
+    // the file and never waits.
     QString readString(const QString &section, const QString &key, const QString &fallback) const;
+    // The same, nothing when the key is missing.
+    std::optional<QString> find(const QString &section, const QString &key) const;
 
     // The stored text as an integer ("0x"/"0X" in front read as "$"); `fallback` when the key
     // is missing or its text is not an integer.
     qint32 readInteger(const QString &section, const QString &key, qint32 fallback) const;
 
-    // Raise IniFileError "Unable to write to <file name>" when the file cannot be replaced;
-    // the file on disk is then left as it was.
+    // Raise IniFileError "Unable to write to <file name>" when the file cannot be replaced,
+    // or when what stands there could not be read (not a regular file, too big, unreadable):
+    // the file on disk is then left as it was. A value with blanks at either end, or in
+    // quotes of its own, is written in double quotes, so that it reads back as it was.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
 
     static constexpr qsizetype kBufferBytes = 2048;
+    // The file is read whole at every call, nine times at start. The program's own keys take
+    // a few hundred bytes and a suggestion at most 2 KB, so even a file kept by hand with
+    // comments stays far below this; the cap bounds start-up time and memory against a
+    // huge file standing there by mistake.
+    static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 private:
-    QByteArray contents(bool *exists = nullptr) const;
+    enum class State { Missing, Read, Unusable };
+    struct Contents {
+        State state = State::Missing;
+        QByteArray bytes;
+    };
+    Contents contents() const;
 
     QString m_fileName;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/IniText.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <vector>
 
 namespace platform::ini_text {
@@ -163,6 +164,26 @@ QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes)
     if ((quint8(value[cut]) & 0xC0) == 0x80)
         cut = maxBytes; // not UTF-8 there anyway; keep the full length
     return value.left(cut);
+}
+
+QString decodedText(const QByteArray &stored)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(stored);
+    return utf8.hasError() ? QString::fromLatin1(stored) : text;
+}
+
+QByteArray quotedIfNeeded(const QByteArray &value)
+{
+    if (value.isEmpty())
+        return value;
+    // Line breaks are written as spaces (withValue), so they count as blanks here.
+    const auto blankish = [](char c) { return isBlank(c) || c == '\r' || c == '\n'; };
+    const char first = value.front(), last = value.back();
+    const bool quoted = value.size() >= 2 && (first == '"' || first == '\'') && last == first;
+    if (blankish(first) || blankish(last) || quoted)
+        return '"' + value + '"';
+    return value;
 }
 
 QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,

@@ -15,6 +15,7 @@
 // New lines end the way the file's first line does (LF for a file without any line end).
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 namespace platform::ini_text {
@@ -24,6 +25,16 @@ std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &se
 
 // `value` cut to at most `maxBytes` bytes without splitting a UTF-8 character.
 QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes);
+
+// The stored bytes as text: UTF-8 when they are valid UTF-8, otherwise Latin-1 (one character
+// per byte), so that a file written in an 8-bit code page shows its letters as something
+// other than replacement characters, and no two different values read as the same text.
+QString decodedText(const QByteArray &stored);
+
+// The value as it must be written to read back as it is: in double quotes when it has blanks
+// at either end (the reader drops them) or is itself enclosed in matching quotes (the reader
+// removes one pair).
+QByteArray quotedIfNeeded(const QByteArray &value);
 
 // The file's bytes with section/key set to value. Line breaks inside the value would start
 // new lines of the file (and could forge other keys), so they are written as spaces.

@@ -26,8 +26,8 @@ struct PlaceEnvironment {
 };
 
 struct Places {
-    // Where trance.ini lives, ending in "/"; empty when nothing is known (the working
-    // directory then, as the bare name resolves).
+    // Where trance.ini lives, ending in "/"; empty when nothing is known (the program then
+    // runs without a settings file).
     QString settingsFolder;
     // The settings folder of an installed copy may not exist yet: made at the first save.
     bool makeSettingsFolder = false;

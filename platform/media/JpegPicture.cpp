@@ -1,6 +1,7 @@
 #include "platform/media/JpegPicture.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,19 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
 
+#include <jerror.h>
+
 namespace platform {
 
 namespace {
 
-// Beyond any JPEG the pixel cap lets through; keeps a stray huge file from filling memory.
+// Beyond any JPEG the decoding cap lets through; keeps a stray huge file from filling memory.
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
 
 // libjpeg-turbo writes B, G, R, 0xFF per pixel, which is QImage::Format_RGB32 in memory.
@@ -83,8 +85,27 @@ void useData(j_decompress_ptr cinfo, const QByteArray &data)
 struct HeaderJob {
     const QByteArray *data;
     int width, height;
-    int code; // 0 when the header was read
+    qint64 coefficientBytes; // what a multi-scan file keeps for the whole picture
+    int code;                // 0 when the header was read
 };
+
+// A progressive file, or a sequential one with a scan per component, is decoded from
+// coefficient buffers for the whole picture, whatever the output scale: libjpeg asks for one
+// per component, padded to its sampling factors, of 64 coefficients of 2 bytes per block.
+qint64 coefficientBytesOf(const jpeg_decompress_struct &cinfo)
+{
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+        return 0;
+    qint64 bytes = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info &c = cinfo.comp_info[i];
+        const qint64 h = std::max(1, c.h_samp_factor), v = std::max(1, c.v_samp_factor);
+        const qint64 across = (qint64(c.width_in_blocks) + h - 1) / h * h;
+        const qint64 down = (qint64(c.height_in_blocks) + v - 1) / v * v;
+        bytes += across * down * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
 
 void runHeader(HeaderJob *job)
 {
@@ -102,6 +123,7 @@ void runHeader(HeaderJob *job)
     jpeg_read_header(&cinfo, TRUE);
     job->width = int(cinfo.image_width);
     job->height = int(cinfo.image_height);
+    job->coefficientBytes = coefficientBytesOf(cinfo);
     job->code = 0;
     jpeg_destroy_decompress(&cinfo);
 }
@@ -122,6 +144,7 @@ void cmykToRgb32(const JSAMPLE *in, uchar *out, int width, bool inverted)
 struct DecodeJob {
     const QByteArray *data;
     int eighths;
+    qint64 decoderBytes; // what libjpeg may take for itself beyond the picture
     QImage *image; // white at its final size once that is known, then filled row by row
     int code;
     bool tooManyScans;
@@ -142,6 +165,9 @@ void runDecode(DecodeJob *job)
         return;
     }
     jpeg_create_decompress(&cinfo);
+    // libjpeg refuses (rather than allocates) whole-picture buffers beyond this, should a
+    // file need more than its header let the estimate see.
+    cinfo.mem->max_memory_to_use = long(std::max<qint64>(job->decoderBytes, 1));
     cinfo.progress = &failure.progress;
     useData(&cinfo, *job->data);
     jpeg_read_header(&cinfo, TRUE);
@@ -191,21 +217,6 @@ QString errorNumber(int code) { return QStringLiteral("JPEG error #%1").arg(code
     cannotOpen(fileName, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // also releases the lock
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -213,36 +224,18 @@ JpegPicture::JpegPicture(QByteArray data) : m_data(std::move(data)) {}
 
 std::shared_ptr<JpegPicture> JpegPicture::load(const QString &fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
-    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below anyway.
-    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.get() < 0)
+    // A pipe, a device or a folder named "1.jpg" is refused without waiting (RegularFile).
+    RegularFile file(QFile::encodeName(fileName));
+    if (!file.isOpen())
+        cannotOpen(fileName, file.errorText());
+    if (::flock(file.descriptor(), LOCK_SH | LOCK_NB) != 0)
         cannotOpen(fileName, errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        cannotOpen(fileName, errno);
-    if (S_ISDIR(st.st_mode))
-        cannotOpen(fileName, EISDIR);
-    if (!S_ISREG(st.st_mode))
-        cannotOpen(fileName, QStringLiteral("Not a regular file"));
-    if (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0)
-        cannotOpen(fileName, errno);
-    if (st.st_size > kMaxFileBytes)
+    if (file.info().st_size > kMaxFileBytes)
         cannotOpen(fileName, EFBIG);
-
-    QByteArray data(qsizetype(st.st_size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd.get(), data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            cannotOpen(fileName, errno);
-        if (n == 0)
-            break; // shrank while we read: take what is there
-        got += n;
-    }
-    data.truncate(got);
+    QByteArray data;
+    bool tooBig = false;
+    if (!file.readAll(&data, kMaxFileBytes, &tooBig))
+        cannotOpen(fileName, tooBig ? EFBIG : file.error());
     return fromData(std::move(data));
 }
 
@@ -258,35 +251,50 @@ void JpegPicture::readHeader()
     // A zero-byte file has nothing to read yet; libjpeg reports it at the first drawing.
     if (m_data.isEmpty())
         return;
-    HeaderJob job{&m_data, 0, 0, 0};
+    HeaderJob job{&m_data, 0, 0, 0, 0};
     runHeader(&job);
     if (job.code != 0)
         throw JpegError(errorNumber(job.code));
-    if (qint64(job.width) * job.height > kMaxPixels)
-        throw JpegError(QStringLiteral("JPEG picture too large: %1 x %2 pixels (at most %3 megapixels)")
+    m_size = QSize(job.width, job.height);
+    m_coefficientBytes = job.coefficientBytes;
+    if (decodeBytes(1) > kMaxDecodeBytes)
+        throw JpegError(QStringLiteral("JPEG picture too large: %1 x %2 pixels need %3 MB to decode (at most %4 MB)")
                             .arg(job.width)
                             .arg(job.height)
-                            .arg(kMaxPixels / 1000000));
-    m_size = QSize(job.width, job.height);
+                            .arg((decodeBytes(1) + (1 << 20) - 1) >> 20)
+                            .arg(kMaxDecodeBytes >> 20));
+}
+
+qint64 JpegPicture::decodeBytes(int eighths) const
+{
+    // libjpeg's output size for M/8 is the full size times M/8, rounded up; 4 bytes a pixel.
+    const qint64 w = (qint64(m_size.width()) * eighths + 7) / 8;
+    const qint64 h = (qint64(m_size.height()) * eighths + 7) / 8;
+    return m_coefficientBytes + w * h * 4;
 }
 
 int JpegPicture::eighthsFor(const QSize &devicePixels) const
 {
     if (m_size.isEmpty())
         return 8;
-    // libjpeg's output size for M/8 is the full size times M/8, rounded up.
-    for (int m = 1; m < 8; ++m) {
+    // The coarsest scale that still covers the target, or the finest the cap allows.
+    int m = 1;
+    while (m < 8) {
         const qint64 w = (qint64(m_size.width()) * m + 7) / 8;
         const qint64 h = (qint64(m_size.height()) * m + 7) / 8;
         if (w >= devicePixels.width() && h >= devicePixels.height())
-            return m;
+            break;
+        ++m;
     }
-    return 8;
+    while (m > 1 && decodeBytes(m) > kMaxDecodeBytes)
+        --m;
+    return m;
 }
 
 QString JpegPicture::decode(int eighths)
 {
-    DecodeJob job{&m_data, eighths, &m_decoded, 0, false, false, false};
+    const qint64 pictureBytes = decodeBytes(eighths) - m_coefficientBytes;
+    DecodeJob job{&m_data, eighths, kMaxDecodeBytes - pictureBytes, &m_decoded, 0, false, false, false};
     runDecode(&job);
     m_eighths = eighths;
     m_scaled = QImage();
@@ -294,7 +302,7 @@ QString JpegPicture::decode(int eighths)
         return QString();
     if (job.tooManyScans)
         return QStringLiteral("JPEG picture with more than %1 scans").arg(kMaxScans);
-    if (job.outOfMemory)
+    if (job.outOfMemory || job.code == JERR_NO_BACKING_STORE)
         return QStringLiteral("Not enough memory for a JPEG picture of %1 x %2 pixels")
             .arg(m_size.width())
             .arg(m_size.height());

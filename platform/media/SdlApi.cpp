@@ -42,8 +42,19 @@ Loaded load()
 
 } // namespace
 
+namespace {
+const SdlApi *s_testApi = nullptr;
+} // namespace
+
+void useSdlApiForTests(const SdlApi *api) { s_testApi = api; }
+
 const SdlApi *sdlApi(QString *why)
 {
+    if (s_testApi) {
+        if (why)
+            why->clear();
+        return s_testApi;
+    }
     static const Loaded loaded = load();
     if (why)
         *why = loaded.why;

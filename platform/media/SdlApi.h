@@ -15,7 +15,13 @@
     X(SDL_InitSubSystem)                                                                                               \
     X(SDL_QuitSubSystem)                                                                                               \
     X(SDL_GetError)                                                                                                    \
-    X(SDL_RWFromFile)
+    X(SDL_AllocRW)                                                                                                     \
+    X(SDL_FreeRW)                                                                                                      \
+    X(SDL_NewAudioStream)                                                                                              \
+    X(SDL_AudioStreamPut)                                                                                              \
+    X(SDL_AudioStreamGet)                                                                                              \
+    X(SDL_AudioStreamFlush)                                                                                            \
+    X(SDL_FreeAudioStream)
 
 #define MIRVANE_MIX_FUNCTIONS(X)                                                                                       \
     X(Mix_Init)                                                                                                        \
@@ -24,12 +30,15 @@
     X(Mix_CloseAudio)                                                                                                  \
     X(Mix_AllocateChannels)                                                                                            \
     X(Mix_ReserveChannels)                                                                                             \
+    X(Mix_QuerySpec)                                                                                                   \
     X(Mix_LoadWAV_RW)                                                                                                  \
+    X(Mix_RegisterEffect)                                                                                              \
+    X(Mix_UnregisterAllEffects)                                                                                        \
     X(Mix_PlayChannel)                                                                                                 \
     X(Mix_HaltChannel)                                                                                                 \
     X(Mix_Playing)                                                                                                     \
     X(Mix_FreeChunk)                                                                                                   \
-    X(Mix_LoadMUS)                                                                                                     \
+    X(Mix_LoadMUSType_RW)                                                                                              \
     X(Mix_FreeMusic)                                                                                                   \
     X(Mix_MusicDuration)                                                                                               \
     X(Mix_GetMusicPosition)                                                                                            \
@@ -52,5 +61,9 @@ const SdlApi *sdlApi(QString *why = nullptr);
 
 // For code that runs only once the audio output is open, so the libraries are loaded.
 inline const SdlApi *sdl() { return sdlApi(); }
+
+// Puts a test's stand-in functions in place of the libraries (nullptr: the real ones again),
+// so that a test can make the sound server fail, come back, or take its time.
+void useSdlApiForTests(const SdlApi *api);
 
 } // namespace platform

@@ -3,8 +3,11 @@
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/media/SdlApi.h"
+#include "platform/media/SdlFile.h"
 
+#include <QFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -33,7 +36,18 @@ void SdlMediaDevice::open(const QByteArray &path)
     close();
     if (!AudioOutput::ensureOpen())
         throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
-    Mix_Music *music = sdl()->Mix_LoadMUS(path.constData());
+    // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
+    RegularFile file(path);
+    if (!file.isOpen())
+        throw MediaDeviceError(QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file.errorText()));
+    SDL_RWops *rw = sdlFileOver(file.release());
+    if (!rw)
+        throw MediaDeviceError(QString::fromUtf8(sdl()->SDL_GetError()));
+    // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
+    // (the list holds "*.mp3" names only); the music owns the file from here, and a failed
+    // load closes it.
+    const Mix_MusicType type = path.toLower().endsWith(".mp3") ? MUS_MP3 : MUS_NONE;
+    Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
     if (!music) {
         const QString text = QString::fromUtf8(sdl()->Mix_GetError());
         throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);

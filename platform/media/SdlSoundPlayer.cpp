@@ -1,27 +1,57 @@
 #include "platform/media/SdlSoundPlayer.h"
 
+#include "platform/core/RegularFile.h"
 #include "platform/media/AudioOutput.h"
-
+#include "platform/media/DecodedSound.h"
 #include "platform/media/SdlApi.h"
 
 #include <QFile>
+#include <atomic>
 
 namespace platform {
 
 namespace {
 // Reserved, so that a sound played "on any free channel" never takes it over.
 constexpr int kChannel = 0;
+// Frames of silence the carrier chunk holds: the effect is called once per pass over it.
+constexpr int kCarrierFrames = 4096;
 } // namespace
 
-SdlSoundPlayer::~SdlSoundPlayer() { stop(); }
+struct SdlSoundPlayer::Playback {
+    std::shared_ptr<DecodedSound> sound;
+    size_t position = 0; // touched by the mixer's thread only
+    std::atomic<bool> heard{false};
+};
+
+namespace {
+
+void SDLCALL mixSound(int, void *stream, int bytes, void *playback)
+{
+    auto *p = static_cast<SdlSoundPlayer::Playback *>(playback);
+    if (p->sound->fill(static_cast<quint8 *>(stream), bytes, &p->position))
+        p->heard.store(true, std::memory_order_relaxed);
+}
+
+} // namespace
+
+SdlSoundPlayer::SdlSoundPlayer() : m_carrier(std::make_unique<Mix_Chunk>()) {}
+
+SdlSoundPlayer::~SdlSoundPlayer()
+{
+    stop();
+    if (m_kept)
+        m_kept->cancel();
+}
 
 void SdlSoundPlayer::stop()
 {
-    if (!m_chunk)
+    if (!m_playback)
         return;
-    sdl()->Mix_HaltChannel(kChannel); // the mixer must be done with the chunk before it is freed
-    sdl()->Mix_FreeChunk(m_chunk);
-    m_chunk = nullptr;
+    // Both take the mixer's lock: once they return, the effect is gone and not running, and
+    // what it reads can go.
+    sdl()->Mix_HaltChannel(kChannel);
+    sdl()->Mix_UnregisterAllEffects(kChannel);
+    m_playback.reset();
 }
 
 void SdlSoundPlayer::playLooping(const QString &name)
@@ -33,16 +63,46 @@ void SdlSoundPlayer::playLooping(const QString &name)
     // system sound player this stands in for.
     if (!AudioOutput::ensureOpen())
         return;
-    sdl()->Mix_ReserveChannels(kChannel + 1);
-    m_chunk = sdl()->Mix_LoadWAV_RW(sdl()->SDL_RWFromFile(QFile::encodeName(name).constData(), "rb"), 1);
-    if (!m_chunk)
+    RegularFile file(QFile::encodeName(name));
+    if (!file.isOpen())
         return;
-    if (sdl()->Mix_PlayChannel(kChannel, m_chunk, -1) < 0) {
-        sdl()->Mix_FreeChunk(m_chunk);
-        m_chunk = nullptr;
+    OutputFormat format;
+    if (!sdl()->Mix_QuerySpec(&format.frequency, &format.format, &format.channels) || format.frameBytes() <= 0)
+        return;
+
+    const FileIdentity identity = FileIdentity::of(file.info());
+    if (!m_kept || m_kept->failed() || !(m_kept->identity() == identity) || !(m_kept->format() == format)) {
+        if (m_kept)
+            m_kept->cancel();
+        m_kept = DecodedSound::decode(file.release(), identity, format);
     }
+
+    const size_t carrierBytes = size_t(kCarrierFrames) * size_t(format.frameBytes());
+    if (m_silence.size() != carrierBytes)
+        m_silence.assign(carrierBytes, 0);
+    *m_carrier = Mix_Chunk{0, m_silence.data(), Uint32(carrierBytes), MIX_MAX_VOLUME};
+
+    sdl()->Mix_ReserveChannels(kChannel + 1);
+    auto playback = std::make_unique<Playback>();
+    playback->sound = m_kept;
+    if (sdl()->Mix_PlayChannel(kChannel, m_carrier.get(), -1) < 0)
+        return;
+    // Registered after the start: starting a channel clears its effects. The mixer may play
+    // one pass of the silent carrier before the effect is in place, which nobody hears.
+    if (!sdl()->Mix_RegisterEffect(kChannel, mixSound, nullptr, playback.get())) {
+        sdl()->Mix_HaltChannel(kChannel);
+        return;
+    }
+    m_playback = std::move(playback);
 }
 
-bool SdlSoundPlayer::playing() const { return m_chunk && sdl()->Mix_Playing(kChannel); }
+bool SdlSoundPlayer::playing() const
+{
+    return m_playback && !m_playback->sound->failed() && sdl()->Mix_Playing(kChannel);
+}
+
+bool SdlSoundPlayer::loading() const { return m_playback && !m_playback->sound->finished(); }
+
+bool SdlSoundPlayer::heard() const { return m_playback && m_playback->heard.load(std::memory_order_relaxed); }
 
 } // namespace platform

@@ -1,29 +1,52 @@
 #pragma once
 #include "platform/media/SoundPlayer.h"
 
+#include <QtGlobal>
+#include <memory>
+#include <vector>
+
 struct Mix_Chunk;
 
 namespace platform {
 
+class DecodedSound;
+
 // The looping sound on SDL_mixer, through the process's one audio output. The sound lives on
 // a mixer channel of its own, so it plays alongside the music player's stream (SDL_mixer
-// mixes music and channels together). The whole file is decoded when it starts.
+// mixes music and channels together).
+//
+// The file is opened and checked on the calling thread (never waiting: see RegularFile) and
+// decoded on a worker (DecodedSound) while the channel already plays what is decoded, so a
+// long sound neither holds up the mode start nor starts late. The channel plays a short
+// silent chunk over and over, and an effect on the channel puts the decoded sound in its
+// place. The last sound started is kept, decoded, for the next start of the same file
+// unchanged: the next mode start of a 20-minute track costs nothing.
 class SdlSoundPlayer final : public SoundPlayer {
 public:
-    SdlSoundPlayer() = default;
+    SdlSoundPlayer();
     ~SdlSoundPlayer() override;
     SdlSoundPlayer(const SdlSoundPlayer &) = delete;
     SdlSoundPlayer &operator=(const SdlSoundPlayer &) = delete;
 
     void playLooping(const QString &name) override;
 
-    // True while the sound plays (for tests).
+    // For tests and benchmarks: a sound started, not (yet) known to be undecodable.
     bool playing() const;
+    // Its decoder is still at work.
+    bool loading() const;
+    // The mixer has played some of it (not just the silence before the first block).
+    bool heard() const;
+
+    // What the mixer's thread reads while the channel plays.
+    struct Playback;
 
 private:
     void stop();
 
-    Mix_Chunk *m_chunk = nullptr;
+    std::shared_ptr<DecodedSound> m_kept;
+    std::unique_ptr<Playback> m_playback;
+    std::vector<quint8> m_silence;
+    std::unique_ptr<Mix_Chunk> m_carrier;
 };
 
 } // namespace platform

@@ -36,6 +36,7 @@ FolderTree::FolderTree(QWidget *parent, const FolderRoots &roots)
     // The view fetches on expanding only once it is laid out; a node expanded before (the
     // root, as the tree is built) must be read all the same.
     connect(this, &QTreeView::expanded, m_model, &FolderTreeModel::fetchMore);
+    connect(this, &QTreeView::collapsed, this, &FolderTree::selectCollapsedAncestor);
     expand(m_model->rootIndex());
 }
 
@@ -63,14 +64,46 @@ std::unique_ptr<QMenu> FolderTree::contextMenuFor(const QModelIndex &index)
     return menu;
 }
 
+// Only the left button selects or expands: a right click is for the context menu alone, and a
+// middle click does nothing (Qt's tree would select, or on a double click expand, with any).
 void FolderTree::mousePressEvent(QMouseEvent *event)
 {
-    // A right click is for the context menu alone: the selection stays where it is.
-    if (event->button() == Qt::RightButton) {
+    if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
     }
     QTreeView::mousePressEvent(event);
+}
+
+void FolderTree::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void FolderTree::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void FolderTree::selectCollapsedAncestor(const QModelIndex &collapsed)
+{
+    // A selected folder hidden inside a collapsed node would leave the list showing a folder
+    // the tree no longer shows; the collapsed node takes the selection, as the platform's
+    // tree view does.
+    for (QModelIndex i = currentIndex().parent(); i.isValid(); i = i.parent()) {
+        if (i == collapsed) {
+            setCurrentIndex(collapsed);
+            return;
+        }
+    }
 }
 
 void FolderTree::contextMenuEvent(QContextMenuEvent *event)

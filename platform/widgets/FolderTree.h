@@ -3,7 +3,9 @@
 // the tree is built, folders only (hidden ones left out), read lazily and sorted as a file
 // manager sorts them. Names can be edited in place (F2, or a click on the selected name),
 // which renames the folder on disk. A right click opens a menu for the folder under the
-// mouse ("Open" in the desktop's file manager, "Rename") without changing the selection.
+// mouse ("Open" in the desktop's file manager, "Rename") without changing the selection; a
+// middle click does nothing. Collapsing a node that holds the selected folder selects the
+// node.
 
 #include "platform/widgets/FolderTreeModel.h"
 
@@ -37,14 +39,18 @@ public:
 
 signals:
     // The selected node changed, by the user or when the root is first selected; never on
-    // expanding, collapsing or renaming.
+    // expanding or renaming, and on collapsing only when that moved the selection up.
     void selectionChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void selectCollapsedAncestor(const QModelIndex &collapsed);
+
     FolderTreeModel *m_model;
     std::function<void(const QByteArray &)> m_opener;
 };

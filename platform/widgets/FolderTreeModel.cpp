@@ -5,6 +5,8 @@
 #include "platform/core/Guard.h"
 
 #include <QFile>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -68,10 +70,21 @@ bool renameNoReplace(const QByteArray &from, const QByteArray &to)
 
 } // namespace
 
-FolderTreeModel::FolderTreeModel(const FolderRoots &roots, QObject *parent)
-    : QAbstractItemModel(parent), m_top(std::make_unique<Node>(Node::Kind::Top, nullptr, QByteArray(), QString()))
+// A reader posts its result only while the model is there, under the lock, so the model's
+// destructor never waits for more than a post; the posted call dies with the model.
+struct FolderTreeModel::ReaderLink {
+    std::mutex lock;
+    FolderTreeModel *model = nullptr;
+    std::atomic<bool> closing{false};
+};
+
+FolderTreeModel::FolderTreeModel(const FolderRoots &roots, QObject *parent, SubFolderLister lister)
+    : QAbstractItemModel(parent),
+      m_top(std::make_unique<Node>(Node::Kind::Top, nullptr, QByteArray(), QString())),
+      m_lister(lister ? std::move(lister) : SubFolderLister(listSubFolders)),
+      m_link(std::make_shared<ReaderLink>())
 {
-    m_readers.setMaxThreadCount(2);
+    m_link->model = this;
     Node *desktop = m_top->add(Node::Kind::Desktop, withoutTrailingSlash(roots.desktop), QStringLiteral("Desktop"));
     m_top->load = Node::Load::Read;
     // The way to the rest of the file system, ahead of the desktop's own folders as a
@@ -82,9 +95,11 @@ FolderTreeModel::FolderTreeModel(const FolderRoots &roots, QObject *parent)
 
 FolderTreeModel::~FolderTreeModel()
 {
-    // Readers still running post into this object: let them stop and finish first.
-    m_closing = true;
-    m_readers.waitForDone();
+    // Readers still running are told to stop and left to finish on their own: one stuck in a
+    // read of a dead mount must not hold up the end of the program.
+    m_link->closing = true;
+    std::lock_guard<std::mutex> hold(m_link->lock);
+    m_link->model = nullptr;
 }
 
 FolderTreeModel::Node *FolderTreeModel::nodeOf(const QModelIndex &index) const
@@ -248,14 +263,18 @@ void FolderTreeModel::fetchMore(const QModelIndex &parent)
     ++m_pendingReads;
     const bool computer = node->kind == Node::Kind::Computer;
     const QByteArray path = nodePath(node);
-    m_readers.start([this, node, computer, path] {
-        std::vector<QByteArray> names = computer ? mountedVolumes() : listSubFolders(path, &m_closing);
+    std::thread([link = m_link, lister = m_lister, node, computer, path] {
+        std::vector<QByteArray> names = computer ? mountedVolumes() : lister(path, &link->closing);
         if (computer)
             names.insert(names.begin(), QByteArrayLiteral("/"));
-        // Nodes live as long as the model, and the model waits for its readers.
-        QMetaObject::invokeMethod(
-            this, [this, node, names = std::move(names)] { addChildren(node, names); }, Qt::QueuedConnection);
-    });
+        // Nodes live as long as the model; the call runs on the model's thread, and only
+        // if the model is still there when the event is handled.
+        std::lock_guard<std::mutex> hold(link->lock);
+        if (FolderTreeModel *model = link->model)
+            QMetaObject::invokeMethod(
+                model, [model, node, names = std::move(names)] { model->addChildren(node, names); },
+                Qt::QueuedConnection);
+    }).detach();
 }
 
 void FolderTreeModel::addChildren(Node *node, const std::vector<QByteArray> &names)

@@ -3,12 +3,13 @@
 // folder), "Computer" (a virtual folder holding "/" and the mounted volumes) and the
 // desktop's sub-folders. A node's sub-folders are read the first time it is expanded, on a
 // worker thread, so a huge or slow folder never holds up the window; what was read stays
-// until the program ends (no automatic refresh).
+// until the program ends (no automatic refresh). Nothing waits for a read: one stuck on a
+// dead network share is abandoned when the model goes, and the program ends all the same.
 
 #include <QAbstractItemModel>
 #include <QFileIconProvider>
-#include <QThreadPool>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,10 +20,13 @@ struct FolderRoots {
     QByteArray home;
 };
 
+// Reads a folder's sub-folders (listSubFolders, or a test's stand-in); runs on a worker.
+using SubFolderLister = std::function<std::vector<QByteArray>(const QByteArray &path, const std::atomic<bool> *cancel)>;
+
 class FolderTreeModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
-    FolderTreeModel(const FolderRoots &roots, QObject *parent);
+    FolderTreeModel(const FolderRoots &roots, QObject *parent, SubFolderLister lister = {});
     ~FolderTreeModel() override;
 
     QModelIndex rootIndex() const;
@@ -62,10 +66,13 @@ private:
     void addChildren(Node *node, const std::vector<QByteArray> &names);
     QIcon iconOf(const Node *node) const;
 
+    // What the model's readers share with it, and keep after it is gone.
+    struct ReaderLink;
+
     std::unique_ptr<Node> m_top; // holds the desktop node; the view's invisible root
     QFileIconProvider m_icons;
-    QThreadPool m_readers;
-    std::atomic<bool> m_closing{false};
+    SubFolderLister m_lister;
+    std::shared_ptr<ReaderLink> m_link;
     int m_pendingReads = 0;
 };
 

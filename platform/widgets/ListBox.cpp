@@ -158,11 +158,38 @@ QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex 
     return flags;
 }
 
+// Qt's item views select with any button; here only the left one selects. A right or middle
+// click that moved the selection would silently change the current track, and the advance
+// would then skip entries.
+static bool selectingButton(const QMouseEvent *event) { return event->button() == Qt::LeftButton; }
+
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
+    if (!selectingButton(event)) {
+        event->accept();
+        return;
+    }
     QListView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
         emit userClicked();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!selectingButton(event)) {
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!selectingButton(event)) {
+        event->accept();
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent *event)

@@ -3,7 +3,8 @@
 // Each entry keeps its file name's bytes (a name need not be valid UTF-8) and shows them
 // decoded, unchanged otherwise.
 //
-// userClicked() comes only from the user: a mouse press on an entry (the selected one too, so
+// Only the left button and the keyboard select; right and middle clicks change nothing.
+// userClicked() comes only from the user: a left press on an entry (the selected one too, so
 // that the entry selected at start can be played with a click) or a key that moves the
 // selection. Selecting from code, focusing the list or clearing it never raises it.
 
@@ -48,6 +49,8 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
                                                          const QEvent *event) const override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -117,6 +117,31 @@ TEST_F(Player, AdvanceWithReplayAll)
     EXPECT_TRUE(services.messages->messages.isEmpty());
 }
 
+// Each tick asks the device for its position first, then for its length.
+TEST_F(Player, AsksPositionBeforeLength)
+{
+    start({"a.mp3"});
+    clickEntry(0);
+    media().queries.clear();
+    tick(3);
+    EXPECT_EQ(media().queries, (QByteArrayList{"position", "length", "position", "length", "position", "length"}));
+}
+
+// A right or middle click on another entry neither selects nor plays it: the entry selected,
+// and so the one the advance goes on from, stays what the user sees.
+TEST_F(Player, OtherButtonsDoNotMoveTheCurrentTrack)
+{
+    start({"a.mp3", "b.mp3", "c.mp3"});
+    clickEntry(0);
+    platform::ListBox *list = windows.menu->playList;
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+        QTest::mouseClick(list->viewport(), button, {}, list->visualRect(list->model()->index(2, 0)).center());
+    EXPECT_EQ(list->itemIndex(), 0);
+    media().finishTrack();
+    tick();
+    EXPECT_EQ(media().opened, (QByteArrayList{track("a.mp3"), track("b.mp3")}));
+}
+
 // Without "Replay all" playback ends after the last entry: the button still reads "Stop" and
 // the time stays. One click turns it to "Play" (stopping the stopped device, no error); the
 // next plays the last entry again.

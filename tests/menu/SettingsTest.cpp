@@ -1,10 +1,12 @@
 #include "app/ProgramWindows.h"
+#include "platform/core/ProgramFolder.h"
 #include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -75,26 +77,27 @@ TEST_F(Settings, FirstRun)
 }
 
 // The counter as stored, as shown after the start, and as saved; a stored text that is no
-// integer raises its error at start and is saved back as it was.
+// integer raises its error at start and is left in the file as it stood.
 TEST_F(Settings, StartCounter)
 {
     const struct {
         const char *stored; // the label7 line
         const char *shown;
         const char *error;
+        const char *saved; // the label7 line at the end
     } cases[] = {
-        {"label7=41", "42", nullptr},
-        {"label7=+7", "8", nullptr},
-        {"label7= 7", "8", nullptr},      // blanks around a value are not part of it
-        {"label7=\" 7\"", "8", nullptr},  // the conversion takes a blank in front
-        {"label7=$10", "17", nullptr},
-        {"label7=0x10", "17", nullptr},
-        {"label7=2147483647", "-2147483648", nullptr},
-        {"", "1", nullptr},               // no key: "0"
-        {"label7=", "", "'' is not a valid integer value."},
-        {"label7=many", "many", "'many' is not a valid integer value."},
-        {"label7=7 ", "8", nullptr},
-        {"label7=\"7 \"", "7 ", "'7 ' is not a valid integer value."},
+        {"label7=41", "42", nullptr, "label7=42"},
+        {"label7=+7", "8", nullptr, "label7=8"},
+        {"label7= 7", "8", nullptr, "label7=8"},          // blanks around a value are not part of it
+        {"label7=\" 7\"", "8", nullptr, "label7=8"},      // the conversion takes a blank in front
+        {"label7=$10", "17", nullptr, "label7=17"},
+        {"label7=0x10", "17", nullptr, "label7=17"},
+        {"label7=2147483647", "-2147483648", nullptr, "label7=-2147483648"},
+        {"", "1", nullptr, "label7=1"},                   // no key: "0"
+        {"label7=", "", "'' is not a valid integer value.", "label7="},
+        {"label7=many", "many", "'many' is not a valid integer value.", "label7=many"},
+        {"label7=7 ", "8", nullptr, "label7=8"},
+        {"label7=\"7 \"", "7 ", "'7 ' is not a valid integer value.", "label7=\"7 \""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -106,7 +109,7 @@ TEST_F(Settings, StartCounter)
         EXPECT_EQ(app().windows().size(), 7u);
         EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
         const QByteArray saved = end();
-        EXPECT_TRUE(saved.contains("\nlabel7=" + QByteArray(c.shown) + "\n")) << saved.constData();
+        EXPECT_TRUE(saved.contains("\n" + QByteArray(c.saved) + "\n")) << saved.constData();
     }
 }
 
@@ -256,4 +259,79 @@ TEST_F(Settings, FailedSaveLeavesTheFileWhole)
     EXPECT_EQ(after, before);
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + file() + "."});
     EXPECT_EQ(QFileInfo(file()).dir().entryList(QDir::Files), QStringList{"trance.ini"});
+}
+
+// The suggestion comes back exactly as typed at the next start: blanks at either end and quotes
+// of its own included, which the file's reader would otherwise take off.
+TEST_F(Settings, SuggestionComesBackAsTyped)
+{
+    const QString typed[] = {
+        QStringLiteral("  Relax  "), QStringLiteral("\"Relax\""), QStringLiteral("'Relax'"),
+        QStringLiteral("\t calm"),    QStringLiteral("\""),         QStringLiteral("a \"b\" c"),
+        QStringLiteral("\" \""),      QStringLiteral("Relax"),      QString(),
+    };
+    for (const QString &text : typed) {
+        SCOPED_TRACE(text.toStdString());
+        start();
+        windows.menu->suggestionEdit->setText(text);
+        end();
+        start();
+        EXPECT_EQ(windows.menu->suggestionEdit->text(), text);
+        end();
+        QFile::remove(file());
+    }
+}
+
+// A suggestion written in an 8-bit code page (cp1251 by the Windows version) shows as Latin-1,
+// one character per byte, and a run that does not change it leaves its bytes as they were;
+// once the user edits it, it is saved as UTF-8.
+TEST_F(Settings, TextInAnotherCodePageIsKept)
+{
+    const QByteArray cp1251 = "\xd0\xe0\xf1\xf1\xeb\xe0\xe1\xfc\xf2\xe5\xf1\xfc"; // "Расслабьтесь"
+    QByteArray before = kFirstRunFile;
+    before.replace("edit1=\n", "edit1=" + cp1251 + "\n");
+    before.replace("label7=1\n", "label7=4\n");
+    start(before);
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString::fromLatin1(cp1251));
+    QByteArray expected = before;
+    expected.replace("label7=4\n", "label7=5\n");
+    EXPECT_EQ(end(), expected);
+
+    start();
+    windows.menu->suggestionEdit->setText(QStringLiteral("Расслабьтесь"));
+    EXPECT_TRUE(end().contains("\nedit1=" + QStringLiteral("Расслабьтесь").toUtf8() + "\n"));
+}
+
+// Without the program's own folder there is no settings file: a trance.ini in the working
+// directory is neither read nor written, the start counts from 0, and the reason is told on
+// standard error.
+TEST_F(Settings, NoProgramFolderMeansNoSettingsFile)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::programFolderOrWarn("/nowhere/exe"), QString());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "mirvane: cannot tell the program's own folder (/nowhere/exe: No such file or directory); running "
+              "without a settings file\n");
+
+    QTemporaryDir workingDir;
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(workingDir.path());
+    const QByteArray stray = "[tool]\nedit1=from the working directory\nlabel7=40\n";
+    {
+        QFile f(QStringLiteral("trance.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stray);
+    }
+    app().services().programFolder.clear();
+    createProgramWindows(app(), windows);
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
+    windows.menu->suggestionEdit->setText(QStringLiteral("typed"));
+    app().destroyWindows();
+    QFile f(QStringLiteral("trance.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stray);
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"trance.ini"});
+    QDir::setCurrent(oldCurrent);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }

@@ -5,6 +5,7 @@
 #include "platform/media/JpegPicture.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "tests/platform/media/JpegFixtures.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QDir>
@@ -101,6 +102,23 @@ TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
     EXPECT_EQ(windows.picture->picture->picture(), cyan);
     EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #53.", "JPEG error #51."}));
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
+}
+
+// A 108-megapixel photograph (12000 x 9000, as a phone takes them) is no reason to refuse a
+// mode: the start runs to its end, and the picture draws, decoded at the screen's size.
+TEST_F(ModeMedia, BigPhotographStartsItsMode)
+{
+    writeFile(QStringLiteral("1.jpg"), jpeg_fixtures::encodeBigTwoBands(12000, 9000));
+    press(windows.menu->tranceButton);
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
+    ASSERT_EQ(windows.picture->picture->picture()->size(), QSize(12000, 9000));
+    EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
+    EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
+    paintPictureWindow();
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
+    const QImage shot = windows.picture->grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(shot.width() / 2, 2), Qt::red));
+    EXPECT_TRUE(near(shot.pixel(shot.width() / 2, shot.height() - 3), Qt::blue));
 }
 
 // The file is read with others' writing denied: a writer holding the lock makes the load

@@ -43,8 +43,16 @@ public:
         calls << "stop";
         m_playing = false;
     }
-    qint32 position() const override { return positionMs; }
-    qint32 length() const override { return lengthMs; }
+    qint32 position() const override
+    {
+        queries << "position";
+        return positionMs;
+    }
+    qint32 length() const override
+    {
+        queries << "length";
+        return lengthMs;
+    }
 
     bool playing() const { return m_open && m_playing; }
     // The decoder reached the end of the open track.
@@ -59,6 +67,8 @@ public:
     // What a test reads: every call in order, and the paths opened successfully.
     QByteArrayList calls;
     QByteArrayList opened;
+    // The position and length questions, in the order asked.
+    mutable QByteArrayList queries;
 
 private:
     bool m_open = false;

@@ -60,7 +60,7 @@ void asUnprivileged(F f)
 
 // Every kind of entry whose name ends in ".mp3" in any case is found: hidden files, folders,
 // dangling symlinks, names with spaces, backslashes or bytes that are not UTF-8, the bare
-// name ".mp3". Names that only contain ".mp3" are not. The order ignores case.
+// name ".mp3". Names that only contain ".mp3" are not.
 TEST(FileSearch, FindsEveryMatchingEntryByteForByte)
 {
     testing_support::TempFolder dir;
@@ -84,6 +84,21 @@ TEST(FileSearch, FindsEveryMatchingEntryByteForByte)
     EXPECT_EQ(findFiles(folder + "/*.mp3"), expected);
     // The player's folder strings end in "/"; a doubled separator changes nothing.
     EXPECT_EQ(findFiles(folder + "//*.mp3"), expected);
+}
+
+// The play order is the folder tree's natural order: case ignored, numbers by their value,
+// accented letters beside their plain ones. (Also run under LANG=C.UTF-8, where Qt's own
+// collation would compare code points.)
+TEST(FileSearch, PlayOrderIsNatural)
+{
+    testing_support::TempFolder dir;
+    const Names shuffled = {"Zebra.mp3", "Track 10.mp3", "\xc3\x89t\xc3\xa9.mp3", "track 1.mp3", "Fox.mp3",
+                            "Track 2.mp3", "apple.mp3", "Eagle.mp3", "10 Intro.mp3", "9 Intro.mp3"};
+    for (const QByteArray &name : shuffled)
+        make(dir.path(), {name});
+    const Names expected = {"9 Intro.mp3", "10 Intro.mp3", "apple.mp3", "Eagle.mp3", "\xc3\x89t\xc3\xa9.mp3",
+                            "Fox.mp3", "track 1.mp3", "Track 2.mp3", "Track 10.mp3", "Zebra.mp3"};
+    EXPECT_EQ(findFiles(dir.path() + "/*.mp3"), expected);
 }
 
 // Folders with nothing to find: empty, missing, unreadable, and a virtual folder's display

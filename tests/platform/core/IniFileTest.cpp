@@ -110,6 +110,18 @@ TEST_F(IniFileTest, MissingFileReadsEmpty)
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+// A file over the size cap is read as empty and never replaced: a write raises and leaves it.
+TEST_F(IniFileTest, FileOverTheCapIsLeftAlone)
+{
+    QByteArray big = "[tool]\nedit1=calm\n";
+    big += QByteArray(IniFile::kMaxFileBytes, ';');
+    put(big);
+    IniFile ini(path());
+    EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
+    EXPECT_THROW(ini.writeString("tool", "edit1", "x"), IniFileError);
+    EXPECT_EQ(bytes(), big);
+}
+
 // Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
 TEST_F(IniFileTest, IntegerReading)
 {

@@ -65,6 +65,38 @@ QByteArray encode(const QImage &source, Coding coding, int quality)
     return bytes;
 }
 
+QByteArray encodeBigTwoBands(int width, int height)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 50, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> red(size_t(width) * 3), blue(size_t(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        red[3 * x] = 255;
+        blue[3 * x + 2] = 255;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW p = cinfo.next_scanline < JDIMENSION(height / 2) ? red.data() : blue.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char *>(out), int(size));
+    free(out);
+    return bytes;
+}
+
 namespace {
 uchar at(const QByteArray &b, int i) { return uchar(b[i]); }
 int segmentLength(const QByteArray &b, int marker) { return (at(b, marker + 2) << 8) | at(b, marker + 3); }

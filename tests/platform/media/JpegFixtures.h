@@ -12,6 +12,9 @@ enum class Coding { Baseline, Progressive, Grey, AdobeCmyk };
 // Top half red, bottom half blue (CMYK: the same colours, stored inverted as Adobe does).
 QImage twoBands(int width, int height);
 QByteArray encode(const QImage &image, Coding coding = Coding::Baseline, int quality = 90);
+// A baseline file of the same two bands at a size no test could hold as a QImage (a
+// 108-megapixel photograph), written row by row.
+QByteArray encodeBigTwoBands(int width, int height);
 
 // Offset of the n-th (0-based) marker FF <code> in a file, -1 when there is none. Bytes
 // inside segments and stuffed entropy data (FF 00) are skipped as a decoder would.

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <jpeglib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <jerror.h>
@@ -93,7 +94,14 @@ const Fixture kFixtures[] = {
      [](const QString &p) { return bytesOf(p, fx::withScans(bands(fx::Coding::Progressive), 600)); }, {},
      QStringLiteral("JPEG picture with more than 500 scans"), kWhite, kWhite},
     {"HugeClaimedSize", [](const QString &p) { return bytesOf(p, fx::withClaimedSize(bands(), 65500, 65500)); },
-     QStringLiteral("JPEG picture too large: 65500 x 65500 pixels (at most 100 megapixels)"), {}, 0, 0},
+     QStringLiteral("JPEG picture too large: 65500 x 65500 pixels need 256 MB to decode (at most 192 MB)"), {}, 0, 0},
+    // A pipe or a device of that name is no picture; the load never waits for a writer.
+    {"NamedPipe",
+     [](const QString &p) {
+         ::mkfifo(QFile::encodeName(p).constData(), 0644);
+         return Keep();
+     },
+     QStringLiteral("Cannot open file \"%1\". Not a regular file"), {}, 0, 0},
     {"FolderNamed1Jpg",
      [](const QString &p) {
          QDir().mkdir(p);
@@ -174,15 +182,53 @@ TEST_P(JpegFile, LoadsAndDrawsAsItShould)
 INSTANTIATE_TEST_SUITE_P(Fixtures, JpegFile, ::testing::ValuesIn(kFixtures),
                          [](const ::testing::TestParamInfo<Fixture> &info) { return std::string(info.param.name); });
 
-// The pixel cap counts width times height, both ways of reaching it; the header alone is
-// read, so the test allocates nothing big.
-TEST(JpegPicture, PixelCapIsWidthTimesHeight)
+// The cap is on what decoding allocates: the picture at 1/8 of its size, plus the whole-picture
+// coefficient buffers of a progressive file. A 108-megapixel baseline photograph passes (a few
+// MB at 1/8); a claimed 65500 x 65500 does not, nor a 108-megapixel progressive file, whose
+// coefficients alone take 324 MB. Only headers are read here, so nothing big is allocated.
+TEST(JpegPicture, CapIsWhatDecodingAllocates)
 {
-    const QByteArray base = fx::encode(fx::twoBands(16, 16));
-    EXPECT_EQ(JpegPicture::fromData(fx::withClaimedSize(base, 10000, 10000))->size(), QSize(10000, 10000));
-    EXPECT_EQ(JpegPicture::fromData(fx::withClaimedSize(base, 65000, 1538))->size(), QSize(65000, 1538));
-    EXPECT_THROW(JpegPicture::fromData(fx::withClaimedSize(base, 10001, 10000)), JpegError);
-    EXPECT_THROW(JpegPicture::fromData(fx::withClaimedSize(base, 65000, 1539)), JpegError);
+    const QByteArray baseline = fx::encode(fx::twoBands(16, 16));
+    const QByteArray progressive = fx::encode(fx::twoBands(16, 16), fx::Coding::Progressive);
+    const struct {
+        const char *what;
+        QByteArray file;
+        bool loads;
+    } rows[] = {
+        {"108 MP baseline", fx::withClaimedSize(baseline, 12000, 9000), true},
+        {"the widest baseline", fx::withClaimedSize(baseline, 65500, 1000), true},
+        {"65500 x 65500 baseline", fx::withClaimedSize(baseline, 65500, 65500), false},
+        {"48 MP progressive", fx::withClaimedSize(progressive, 8000, 6000), true},
+        {"108 MP progressive", fx::withClaimedSize(progressive, 12000, 9000), false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        std::shared_ptr<JpegPicture> picture;
+        try {
+            picture = JpegPicture::fromData(row.file);
+        } catch (const JpegError &e) {
+            EXPECT_FALSE(row.loads) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("JPEG picture too large: "))) << e.message().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(row.loads);
+        EXPECT_LE(picture->decodeBytes(1), JpegPicture::kMaxDecodeBytes);
+    }
+}
+
+// A real 12000 x 9000 photograph draws on a screen-sized target, decoded at 1/8 of its size.
+TEST(JpegPicture, BigPhotographDraws)
+{
+    auto picture = JpegPicture::fromData(fx::encodeBigTwoBands(12000, 9000));
+    ASSERT_EQ(picture->size(), QSize(12000, 9000));
+    QImage canvas(800, 600, QImage::Format_RGB32);
+    canvas.fill(kCanvas);
+    QPainter painter(&canvas);
+    picture->draw(painter, canvas.rect());
+    EXPECT_EQ(picture->decodedEighths(), 1);
+    EXPECT_EQ(picture->decoded().size(), QSize(1500, 1125));
+    EXPECT_TRUE(near(canvas.pixel(400, 10), kRed)) << hex(canvas.pixel(400, 10)).toStdString();
+    EXPECT_TRUE(near(canvas.pixel(400, 590), kBlue)) << hex(canvas.pixel(400, 590)).toStdString();
 }
 
 // A big picture is decoded only as finely as its target needs, in eighths of its size, and

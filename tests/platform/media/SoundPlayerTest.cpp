@@ -3,6 +3,7 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/SdlSoundPlayer.h"
+#include "tests/platform/media/FakeSdl.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -12,30 +13,49 @@
 #include <QThread>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using platform::AudioOutput;
 using platform::SdlSoundPlayer;
 
 namespace {
 
-// A mono 16-bit sine tone.
-QByteArray wavTone(int ms, int hz, int rate = 22050)
+// A 16-bit sine tone, the same on every channel.
+QByteArray wavTone(int ms, int hz, int rate = 22050, int channels = 1)
 {
     const int frames = rate * ms / 1000;
+    const int frameBytes = 2 * channels;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData("RIFF", 4);
-    out << quint32(36 + frames * 2);
+    out << quint32(36 + frames * frameBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out << quint32(16) << quint16(1) << quint16(channels) << quint32(rate) << quint32(rate * frameBytes)
+        << quint16(frameBytes) << quint16(16);
     out.writeRawData("data", 4);
-    out << quint32(frames * 2);
+    out << quint32(frames * frameBytes);
     for (int i = 0; i < frames; ++i)
-        out << qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
+        for (int c = 0; c < channels; ++c)
+            out << qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
     return bytes;
+}
+
+// Polls, in real time, until done() or a generous deadline.
+bool waitUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > 5000)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 class SoundOutput : public ::testing::Test {
@@ -175,6 +195,7 @@ TEST_F(SoundOutput, FailuresGiveSilence)
     player.playLooping(path("missing.wav"));
     EXPECT_FALSE(player.playing());
     player.playLooping(file("text.wav", "not a sound at all"));
+    ASSERT_TRUE(waitUntil([&] { return !player.loading(); }));
     EXPECT_FALSE(player.playing());
     player.playLooping(file("3.wav", wavTone(50, 440)));
     EXPECT_TRUE(player.playing());
@@ -188,4 +209,61 @@ TEST_F(SoundOutput, FailuresGiveSilence)
     EXPECT_FALSE(AudioOutput::ensureOpen());
     EXPECT_FALSE(silent.playing());
     silent.playLooping(QString());
+}
+
+// A sound is decoded on a worker while its channel already plays: starting it returns while
+// the decoder is held, and the sound is heard once the decoder goes on.
+TEST_F(SoundOutput, DecodesOffTheCallersThread)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    fake_sdl::FakeSdl fake;
+    const QString tone = file("1.wav", wavTone(2000, 440, 48000, 2));
+    SdlSoundPlayer player;
+    fake.holdDecoder(true);
+    // Should the start decode on this thread, it would wait for ever: a watchdog lets the
+    // decoder go after two seconds, and the test fails instead of hanging.
+    std::atomic<bool> started{false}, rescued{false};
+    std::thread watchdog([&] {
+        for (int ms = 0; ms < 2000 && !started; ++ms)
+            QThread::msleep(1);
+        if (!started) {
+            rescued = true;
+            fake.holdDecoder(false);
+        }
+    });
+    player.playLooping(tone);
+    started = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "the start waited for the decoder";
+    EXPECT_TRUE(player.loading());
+    EXPECT_FALSE(player.heard());
+    fake.holdDecoder(false);
+    EXPECT_TRUE(waitUntil([&] { return player.heard(); }));
+    EXPECT_TRUE(player.playing());
+    player.playLooping(QString());
+}
+
+// The last sound started stays decoded for the next start of the same, unchanged file; another
+// file, or the same one changed, is decoded afresh.
+TEST_F(SoundOutput, KeepsTheLastSoundForItsNextStart)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    fake_sdl::FakeSdl fake;
+    SdlSoundPlayer player;
+    const QString first = file("1.wav", wavTone(300, 440, 48000, 2));
+    const QString second = file("2.wav", wavTone(200, 660));
+    const auto start = [&](const QString &name) {
+        player.playLooping(name);
+        EXPECT_TRUE(waitUntil([&] { return !player.loading(); }));
+        EXPECT_TRUE(player.playing());
+        return fake.state().decodesStarted.load();
+    };
+    EXPECT_EQ(start(first), 1);
+    player.playLooping(QString());
+    EXPECT_EQ(start(first), 1);
+    EXPECT_EQ(start(second), 2);
+    EXPECT_EQ(start(first), 3);
+    file("1.wav", wavTone(400, 440, 48000, 2));
+    EXPECT_EQ(start(first), 4);
+    player.playLooping(QString());
 }

@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +121,74 @@ TEST_F(FolderTreeTest, SelectionChanges)
     tree().setCurrentIndex(child(root(), "Computer"));
     EXPECT_EQ(tree().selectedPath(), QByteArray("Computer"));
     EXPECT_EQ(spy->count(), 4);
+}
+
+// A middle click, single or double, neither selects nor expands.
+TEST_F(FolderTreeTest, MiddleClickChangesNothing)
+{
+    tree().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree()));
+    tree().selectRoot();
+    const QModelIndex a = child(root(), "A");
+    QTest::mouseClick(tree().viewport(), Qt::MiddleButton, {}, tree().visualRect(a).center());
+    QTest::mouseDClick(tree().viewport(), Qt::MiddleButton, {}, tree().visualRect(a).center());
+    EXPECT_EQ(tree().currentIndex(), root());
+    EXPECT_FALSE(tree().isExpanded(a));
+    EXPECT_EQ(spy->count(), 1);
+}
+
+// Collapsing a node that holds the selected folder selects the node, and the change is raised
+// (the list then shows the folder the tree shows); collapsing any other node changes nothing.
+TEST_F(FolderTreeTest, CollapsingAroundTheSelectionSelectsTheNode)
+{
+    tree().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree()));
+    const QModelIndex a = child(root(), "A");
+    expandAndRead(a);
+    tree().setCurrentIndex(child(a, "inner"));
+    const int changes = spy->count();
+    expandAndRead(child(root(), "b"));
+    tree().collapse(child(root(), "b"));
+    EXPECT_EQ(spy->count(), changes);
+    tree().collapse(a);
+    EXPECT_EQ(tree().currentIndex(), a);
+    EXPECT_EQ(tree().selectedPath(), desktop + "/A");
+    EXPECT_EQ(spy->count(), changes + 1);
+}
+
+// Closing never waits for a read that does not come back (a dead network share): the model
+// goes at once, and the reader, let go later, touches nothing of it.
+TEST(FolderTreeModel, ClosingAbandonsAStuckRead)
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto returned = std::make_shared<std::atomic<bool>>(false);
+    const platform::SubFolderLister stuck = [release, returned](const QByteArray &, const std::atomic<bool> *) {
+        while (!*release) // ignores the cancel, as a read in the kernel would
+            QThread::msleep(1);
+        *returned = true;
+        return std::vector<QByteArray>{"late"};
+    };
+    // Should the model wait, the test would hang: the reader is let go after two seconds.
+    std::atomic<bool> closed{false}, rescued{false};
+    std::thread watchdog([&] {
+        for (int ms = 0; ms < 2000 && !closed; ++ms)
+            QThread::msleep(1);
+        if (!closed) {
+            rescued = true;
+            *release = true;
+        }
+    });
+    {
+        platform::FolderTreeModel model({"/nowhere", "/nowhere-home"}, nullptr, stuck);
+        model.fetchMore(model.rootIndex());
+        EXPECT_TRUE(model.reading());
+    }
+    closed = true;
+    watchdog.join();
+    EXPECT_FALSE(rescued) << "closing waited for the read";
+    *release = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returned->load(); }, 5000));
+    QTest::qWait(10); // a result posted to the model that is gone must come to nothing
 }
 
 // A folder's sub-folders are read when it is first expanded, and then never again: a folder

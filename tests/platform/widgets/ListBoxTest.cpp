@@ -63,6 +63,19 @@ TEST_F(ListBoxTest, ClicksOfTheUser)
     EXPECT_EQ(list.itemIndex(), 2);
 }
 
+// Only the left button selects: a right or middle press, release or double click on another
+// entry changes nothing and raises nothing, so the current track stays what the user sees.
+TEST_F(ListBoxTest, OtherButtonsChangeNothing)
+{
+    list.setItemIndex(0);
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(list.viewport(), button, {}, centreOf(2));
+        QTest::mouseDClick(list.viewport(), button, {}, centreOf(1));
+        EXPECT_EQ(list.itemIndex(), 0) << button;
+    }
+    EXPECT_EQ(spy.count(), 0);
+}
+
 // Keys that move the selection raise the click; a key that moves nothing does not.
 TEST_F(ListBoxTest, KeysOfTheUser)
 {

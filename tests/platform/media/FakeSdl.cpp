@@ -1,0 +1,91 @@
+#include "tests/platform/media/FakeSdl.h"
+
+#include <chrono>
+#include <thread>
+
+namespace fake_sdl {
+
+namespace {
+
+State s_state;
+const platform::SdlApi *s_real = nullptr;
+// Static: a decoder thread may still call through it after the test that made it has ended.
+platform::SdlApi s_api;
+thread_local bool t_failed = false;
+
+int SDLCALL openAudio(int frequency, Uint16 format, int channels, int chunkSize)
+{
+    ++s_state.openAttempts;
+    if (s_state.openFailuresLeft > 0) {
+        --s_state.openFailuresLeft;
+        t_failed = true;
+        return -1;
+    }
+    return s_real->Mix_OpenAudio(frequency, format, channels, chunkSize);
+}
+
+const char *SDLCALL getError()
+{
+    if (t_failed) {
+        t_failed = false;
+        return s_state.openFailure.constData();
+    }
+    return s_real->SDL_GetError();
+}
+
+void waitWhileHeld()
+{
+    while (s_state.decoderHeld.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+SDL_AudioStream *SDLCALL newAudioStream(SDL_AudioFormat a, Uint8 b, int c, SDL_AudioFormat d, Uint8 e, int f)
+{
+    ++s_state.decodesStarted;
+    return s_real->SDL_NewAudioStream(a, b, c, d, e, f);
+}
+
+int SDLCALL audioStreamPut(SDL_AudioStream *stream, const void *buffer, int length)
+{
+    waitWhileHeld();
+    return s_real->SDL_AudioStreamPut(stream, buffer, length);
+}
+
+Mix_Chunk *SDLCALL loadWav(SDL_RWops *source, int freeSource)
+{
+    ++s_state.decodesStarted;
+    waitWhileHeld();
+    return s_real->Mix_LoadWAV_RW(source, freeSource);
+}
+
+} // namespace
+
+FakeSdl::FakeSdl()
+{
+    platform::useSdlApiForTests(nullptr);
+    s_real = platform::sdlApi();
+    if (s_real)
+        s_api = *s_real;
+    s_api.Mix_OpenAudio = openAudio;
+    s_api.SDL_GetError = getError;
+    s_api.SDL_NewAudioStream = newAudioStream;
+    s_api.SDL_AudioStreamPut = audioStreamPut;
+    s_api.Mix_LoadWAV_RW = loadWav;
+    s_state.openAttempts = 0;
+    s_state.openFailuresLeft = 0;
+    s_state.decodesStarted = 0;
+    s_state.decoderHeld = false;
+    platform::useSdlApiForTests(&s_api);
+}
+
+FakeSdl::~FakeSdl()
+{
+    s_state.decoderHeld = false;
+    platform::useSdlApiForTests(nullptr);
+}
+
+State &FakeSdl::state() { return s_state; }
+
+void FakeSdl::holdDecoder(bool held) { s_state.decoderHeld = held; }
+
+} // namespace fake_sdl

@@ -1,0 +1,35 @@
+#pragma once
+// SDL as the program sees it, with a few of its functions replaced: the sound server that is
+// not up yet (the audio device fails to open a given number of times, with a given reason),
+// and a decoder that holds still until the test lets it go. Everything else is the real SDL,
+// so what does open plays on the test's audio driver.
+
+#include "platform/media/SdlApi.h"
+
+#include <QString>
+#include <atomic>
+
+namespace fake_sdl {
+
+struct State {
+    std::atomic<int> openAttempts{0};
+    std::atomic<int> openFailuresLeft{0};
+    QByteArray openFailure;          // the reason the failing opens give
+    std::atomic<int> decodesStarted{0}; // sound decodes begun (one per sound decoded)
+    std::atomic<bool> decoderHeld{false};
+};
+
+// Puts the fake in place for its lifetime; one at a time.
+class FakeSdl {
+public:
+    FakeSdl();
+    ~FakeSdl();
+    FakeSdl(const FakeSdl &) = delete;
+    FakeSdl &operator=(const FakeSdl &) = delete;
+
+    State &state();
+    // Decoding waits while held.
+    void holdDecoder(bool held);
+};
+
+} // namespace fake_sdl
