@@ -1,6 +1,7 @@
 #pragma once
 // Services for a benchmark run of the real windows: the real clock (or one wrapped around
-// it), real sound and media device, and error boxes that print instead of waiting for a click.
+// it), real sound and media device, error boxes that print instead of waiting for a click,
+// and the modes' notice answered at once.
 
 #include "platform/app/Dialogs.h"
 #include "platform/app/Services.h"
@@ -22,6 +23,12 @@ public:
     }
 };
 
+// The modes' safety notice, answered "Start" at once: a benchmark measures the modes.
+class AcceptingConfirm final : public platform::ConfirmDialog {
+public:
+    bool confirm(const QString &, const QString &, const QString &, const QString &) override { return true; }
+};
+
 // desktop: the folder tree's root (empty: the user's desktop).
 inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock = nullptr, const QByteArray &desktop = {})
 {
@@ -29,6 +36,7 @@ inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock =
     s.clock = clock ? std::move(clock) : std::make_unique<platform::QtClock>();
     s.errorBox = std::make_unique<PrintingBox>();
     s.messageDialog = std::make_unique<PrintingBox>();
+    s.confirmDialog = std::make_unique<AcceptingConfirm>();
     s.soundPlayer = std::make_unique<platform::SdlSoundPlayer>();
     s.mediaDevice = std::make_unique<platform::SdlMediaDevice>();
     s.desktopFolder = desktop;

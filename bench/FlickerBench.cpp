@@ -2,17 +2,17 @@
 // phase change costs between its tick and the end of its paint, and the processor time a
 // running mode costs.
 //
-// Usage: flicker_bench [seconds per mode and rule, default 30] [seconds of the CPU run, default 10]
+// Usage: flicker_bench [seconds per mode and timing, default 30] [seconds of the CPU run, default 10]
 //
 // The real windows run on the real clock, wrapped so that every tick is stamped with a
 // steady clock and the overlay's colour and the text line are looked at after it. Each mode
-// runs twice in turn: with the program's rule (a handed-over period counts from the time its
-// tick was due) and, as the reference, with the old rule of a timer restarted from the
-// moment its handler ran; the clock switches between them. From the stamps come the
-// long-run mean half-period (first to last colour change, divided by the changes between)
-// and each phase's length against nominal; the per-phase table also shows what a message
-// timer of 15.6 ms granularity makes of the nominal length (it rounds up to a multiple of
-// 15.625 ms).
+// runs three times in turn: with the program's timing (a handed-over period counts from the
+// time its tick was due), with the old rule of a period counted from the moment its handler
+// ran (a switch on the same clock), and with the old clock itself (a precise QTimer restarted
+// at every hand-over). From the stamps come the long-run mean half-period (the slope of the
+// times of the returns to red against their number, halved) and each phase's length against
+// nominal; the per-phase table also shows what a message timer of 15.6 ms
+// granularity makes of the nominal length (it rounds up to a multiple of 15.625 ms).
 
 #include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
@@ -236,15 +236,26 @@ std::vector<double> phaseErrors(const std::vector<Change> &changes, const QStrin
     return out;
 }
 
-// The mean time from one change to `value` to the next, over the whole run: first to last
-// divided by the periods between. Returns 0 when there are fewer than two.
+// The long-run period of a cycle: the slope of a least-squares line through the times of its
+// changes to `value` against their number. The start's own delay and the lateness of single
+// ticks (and any catching up after them) hardly move it; what a stall loses for good does.
+// Returns 0 with fewer than two such changes.
 double longRunPeriod(const std::vector<Change> &changes, const QString &value)
 {
     std::vector<double> at;
     for (size_t i = 1; i < changes.size(); ++i)
         if (changes[i].value == value)
             at.push_back(changes[i].atMs);
-    return at.size() < 2 ? 0 : (at.back() - at.front()) / double(at.size() - 1);
+    const size_t n = at.size();
+    if (n < 2)
+        return 0;
+    const double meanIndex = (n - 1) / 2.0, meanAt = mean(at);
+    double sxy = 0, sxx = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sxy += (i - meanIndex) * (at[i] - meanAt);
+        sxx += (i - meanIndex) * (i - meanIndex);
+    }
+    return sxy / sxx;
 }
 
 struct Run {
@@ -258,19 +269,20 @@ using Runs = Run[3];
 
 void printLongRun(const char *mode, int half, const Runs &runs)
 {
-    // The flicker's half-period is half its red-to-red period; the text cycle's period is
-    // from one flash of the suggestion to the next.
+    // The flicker turns red once every two half-periods, green first; the text cycle's
+    // period ends when the digit row comes back after the flash.
     const struct {
         const char *cycle;
         int nominal;
         const std::vector<Change> Run::*changes;
         QString value;
-        double divisor;
-    } rows[] = {{"flicker", half, &Run::colours, kRed, 2}, {"text", 450, &Run::texts, kSuggestion, 1}};
+    } rows[] = {{"flicker", half, &Run::colours, kRed}, {"text", 450, &Run::texts, kDigitRow}};
     for (const auto &r : rows) {
         std::printf("%-24s %-8s %4d ms", mode, r.cycle, r.nominal);
         for (const Run &run : runs) {
-            const double v = longRunPeriod(run.*r.changes, r.value) / r.divisor;
+            double v = longRunPeriod(run.*r.changes, r.value);
+            if (r.changes == &Run::colours)
+                v /= 2; // from red to red is two half-periods
             std::printf("   %9.4f ms %+8.4f %%", v, v > 0 ? 100 * (v - r.nominal) / r.nominal : 0);
         }
         std::printf("\n");
@@ -348,6 +360,11 @@ int main(int argc, char **argv)
     const Timing timings[] = {Timing::Program, Timing::OldRule, Timing::OldTimers};
     Runs runs[3];
     int colourChanges = 0, textChanges = 0;
+    // The windows' first showing (native windows made, the picture decoded and scaled to the
+    // screen) holds up the first ticks of whatever mode comes first: let it happen unmeasured.
+    emit windows.menu->energyButton->clicked();
+    runFor(1000);
+    leaveStimulation(windows);
     // Each mode in turn under each timing, so that a busy moment of the machine falls on all
     // of them alike. Every run starts with the cycles stopped, as at the program's start.
     for (int m = 0; m < 3; ++m)

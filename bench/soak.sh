@@ -6,10 +6,15 @@
 #   player  three short tracks with "Replay all", every track end an advance, counted from
 #           what SDL's disk driver recorded
 # Goal, after a one-minute warm-up: resident memory grows by less than 1 MiB, the others by 0.
-# Usage: bench/soak.sh [build dir, default build] [minutes per part, default 10]
+# Usage: bench/soak.sh [build dir, default build] [minutes per part, default 10] [part]
+# where part is modes, player or both (the default). Two parts run as two commands at once
+# take half the time; each has its own X server.
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 minutes="${2:-10}"
+parts="${3:-both}"
+case "$parts" in modes | player | both) ;; *) echo "soak: unknown part $parts" >&2; exit 2 ;; esac
+runs() { [ "$parts" = both ] || [ "$parts" = "$1" ]; }
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../tests/e2e/xsession.sh"
 command -v xrestop >/dev/null || fail "xrestop is not installed (apt-get install xrestop)"
@@ -64,49 +69,56 @@ echo "| part | samples | resident memory after warm-up | fds | threads | X resou
 echo "|---|---|---|---|---|---|---|"
 status=0
 
-# Modes: energy (60 ms), then every 30 s Escape and the next of trance, energy, meditation.
-SDL_AUDIODRIVER=dummy ./mirvane >"$work/modes.log" 2>&1 &
-pid=$!
-open_menu
-sleep 1
-mode_y=(60 108 156)
-mode=1
-xdotool mousemove --window "$menu" 392 "${mode_y[$mode]}" click 1
-next_mode() {
-  xdotool key Escape; sleep 0.3
-  mode=$(((mode + 1) % 3))
+if runs modes; then
+  # Modes: energy (60 ms), then every 30 s Escape and the next of trance, energy, meditation.
+  SDL_AUDIODRIVER=dummy ./mirvane >"$work/modes.log" 2>&1 &
+  pid=$!
+  open_menu
+  sleep 1
+  mode_y=(60 108 156)
+  mode=1
   xdotool mousemove --window "$menu" 392 "${mode_y[$mode]}" click 1
-}
-soak modes next_mode || status=1
-kill "$pid"; wait "$pid" 2>/dev/null || true
+  next_mode() {
+    xdotool key Escape; sleep 0.3
+    mode=$(((mode + 1) % 3))
+    xdotool mousemove --window "$menu" 392 "${mode_y[$mode]}" click 1
+  }
+  soak modes next_mode || status=1
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+fi
 
-# Player: three tracks of 5 s with "Replay all"; the recorded sound is cut at its silences.
-export HOME="$work/home"
-mkdir -p "$HOME/Desktop"
-for n in 1 2 3; do
-  sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth 5 sine $((300 + 100 * n)) vol 0.5
-  lame --quiet -b 128 "$work/t.wav" "$HOME/Desktop/0$n.mp3"
-done
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/player.raw" ./mirvane >"$work/player.log" 2>&1 &
-pid=$!
-open_menu
-sleep 1
-xdotool mousemove --window "$menu" 520 416 click 1 # "Replay all"
-xdotool mousemove --window "$menu" 440 254 click 1 # the first track
-nothing() { :; }
-soak player nothing "" || status=1
-kill "$pid"; wait "$pid" 2>/dev/null || true
-mkdir "$work/parts"
-sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/player.raw" "$work/player.wav"
-recorded=$(soxi -D "$work/player.wav")
-sox "$work/player.wav" "$work/parts/track.wav" silence 1 0.01 1% 1 0.15 1% : newfile : restart 2>/dev/null
-tracks=$(ls "$work/parts" | wc -l)
-# A lost advance stops the music for good: the end of the recording would be silent.
-tail_rms=$(sox "$work/player.wav" -n trim -10 stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
-echo
-echo "player: $tracks tracks of 5 s heard in ${recorded%.*} s recorded (one every $(awk -v t="$tracks" -v r="$recorded" 'BEGIN { printf "%.1f", r / t }') s); RMS of the last 10 s: $tail_rms"
-# With "Replay all" the list never runs out: more than three tracks means it wrapped, and
-# music at the end means no advance was lost on the way.
-awk -v t="$tracks" -v rms="$tail_rms" 'BEGIN { exit !(rms > 0.01 && t > 3) }' \
-  || { echo "player: advances were lost"; status=1; }
+if runs player; then
+  # Player: three tracks of 5.5 s with "Replay all"; the recorded sound is cut at its
+  # silences. Each track ends in half a second of silence of its own: a track change found
+  # right at a track's end follows with no gap, and would not be seen in the sound otherwise.
+  export HOME="$work/home"
+  mkdir -p "$HOME/Desktop"
+  for n in 1 2 3; do
+    sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth 5 sine $((300 + 100 * n)) vol 0.5 pad 0 0.5
+    lame --quiet -b 128 "$work/t.wav" "$HOME/Desktop/0$n.mp3"
+  done
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/player.raw" ./mirvane >"$work/player.log" 2>&1 &
+  pid=$!
+  open_menu
+  sleep 1
+  xdotool mousemove --window "$menu" 520 416 click 1 # "Replay all"
+  xdotool mousemove --window "$menu" 440 254 click 1 # the first track
+  nothing() { :; }
+  soak player nothing "" || status=1
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  mkdir "$work/parts"
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/player.raw" "$work/player.wav"
+  recorded=$(soxi -D "$work/player.wav")
+  sox "$work/player.wav" "$work/parts/track.wav" silence 1 0.01 1% 1 0.15 1% : newfile : restart 2>/dev/null
+  tracks=$(ls "$work/parts" | wc -l)
+  # A lost advance stops the music for good: the end of the recording would be silent.
+  tail_rms=$(sox "$work/player.wav" -n trim -10 stat 2>&1 | awk '/RMS +amplitude/ { print $3 }')
+  echo
+  echo "player: $tracks tracks of 5.5 s heard in ${recorded%.*} s recorded (one every $(awk -v t="$tracks" -v r="$recorded" 'BEGIN { printf "%.1f", r / t }') s); RMS of the last 10 s: $tail_rms"
+  # With "Replay all" the list never runs out, and the one-second poll finds each end within
+  # a second: a track at least every 6.6 s (5.5 s and the longest wait, with a little slack
+  # for the first and last track) and music at the end, or an advance was lost or late.
+  awk -v t="$tracks" -v r="$recorded" -v rms="$tail_rms" 'BEGIN { exit !(rms > 0.01 && t >= int(r / 6.6) - 1) }' \
+    || { echo "player: advances were lost or late"; status=1; }
+fi
 exit $status

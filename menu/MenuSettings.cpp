@@ -58,6 +58,10 @@ void MenuWindow::created()
         }
         m_storedStartCount = ini->find(kTool, QString::fromLatin1(kStartCountKey));
         startCount->setCaption(m_storedStartCount.value_or(QStringLiteral("0")));
+        // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
+        // text that is no number does not.
+        m_flickerAcknowledged
+            = ini->readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
         // Nothing to release: the file is read afresh at every call and never held open.
     } else {
         // As with a file that holds none of the keys.
@@ -91,6 +95,9 @@ void MenuWindow::aboutToDestroy()
     for (const ButtonSetting &b : kButtons)
         ini->writeInteger(QString::fromLatin1(b.section), kColour, (this->*b.button)->colour());
     writeText(kStartCountKey, m_storedStartCount, startCount->caption());
+    // Only once acknowledged: a run that never started a mode leaves the file as it was.
+    if (m_flickerAcknowledged)
+        ini->writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
 }
 
 void MenuWindow::chooseWindowColour()

@@ -56,6 +56,10 @@ public:
     void onDigitRowEnd();
     void onPlayerTick();
 
+    // Whether this settings file's user has answered the flashing-light notice with "Start"
+    // (read at creation, saved at the end once true).
+    bool flickerAcknowledged() const { return m_flickerAcknowledged; }
+
     void showRedPhase();
     void showGreenPhase();
     void showDigitRow();
@@ -117,6 +121,7 @@ private:
 
     const ProgramWindows &m_windows;
     bool m_activatedOnce = false;
+    bool m_flickerAcknowledged = false;
     QByteArray m_currentFolder;
     // The texts as the settings file held them at start (nothing: no such key), so that the
     // end writes only what the run changed.

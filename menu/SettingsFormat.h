@@ -19,4 +19,10 @@ constexpr const char *kLicenceButtonSection = "Form7Panel9.";
 constexpr const char *kWindowColourButtonSection = "Form7Panel10.";
 constexpr const char *kButtonColourButtonSection = "Form7Panel11.";
 
+// Present only once the user has answered the flashing-light notice with "Start", written
+// as exactly "acknowledged=1" after the keys above. A file without it, as every file of
+// earlier versions is, shows the notice again before the first flicker.
+constexpr const char *kSafetySection = "safety";
+constexpr const char *kAcknowledgedKey = "acknowledged";
+
 } // namespace settings_format

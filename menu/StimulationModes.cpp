@@ -7,6 +7,7 @@
 
 #include "menu/MenuWindow.h"
 
+#include "menu/SafetyNotice.h"
 #include "platform/app/Application.h"
 #include "platform/core/Places.h"
 #include "platform/media/JpegPicture.h"
@@ -48,7 +49,15 @@ constexpr int kSuggestionMs = 50;  // the suggestion text's flash
 
 void MenuWindow::startMode(const ModePreset &mode)
 {
-    m_windows.picture->present();
+    // Nothing flashes before the user has read the notice once and chosen "Start".
+    if (!m_flickerAcknowledged) {
+        if (!confirmFlashingLight())
+            return;
+        m_flickerAcknowledged = true;
+    }
+    // Only the overlay takes the focus: an activation of the picture window that the window
+    // manager carries out after the overlay is up would raise the picture above it.
+    m_windows.picture->present(AppWindow::Focus::Leave);
     m_windows.overlay->present(); // shown last, so it lies above the picture window
     m_windows.overlay->setAlphaBlend(kModeOpacity);
     redPhaseTimer->setEnabled(true);

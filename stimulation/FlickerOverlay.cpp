@@ -9,13 +9,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 
 using namespace platform;
 
 FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    m_cover = new ScreenCover(this);
     // The overlay paints its colour itself (applyColour): a colour change of the flicker is
     // then one fill of the window, with no palette to copy and resolve.
     setAutoFillBackground(false);
@@ -43,13 +43,7 @@ void FlickerOverlay::setAlphaBlend(int value)
     update();
 }
 
-void FlickerOverlay::placeForShow()
-{
-    // Over the whole screen every time; a window manager may ignore a full-screen request,
-    // but never a geometry.
-    if (QScreen *s = screen())
-        setGeometry(s->geometry());
-}
+void FlickerOverlay::placeForShow() { m_cover->cover(); }
 
 void FlickerOverlay::applyColour() { update(); }
 
@@ -77,6 +71,12 @@ void FlickerOverlay::onClicked()
 {
     dismiss();
     playLoopingSound(QString());
+    // The window manager would hand the focus to whichever window it likes (the menu, most
+    // often), and Escape would then no longer leave the picture window now on top.
+    if (PictureWindow *picture = m_windows.picture; picture->isVisible()) {
+        picture->activateWindow();
+        picture->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void playLoopingSound(const QString &name)

@@ -4,6 +4,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/ScreenCover.h"
 
 class FlickerOverlay : public platform::AppWindow {
     Q_OBJECT
@@ -26,6 +27,7 @@ protected:
     void keyPressEvent(QKeyEvent *) override;
 
 private:
+    platform::ScreenCover *m_cover = nullptr;
     int m_alphaBlend = 255;
     const ProgramWindows &m_windows;
 };

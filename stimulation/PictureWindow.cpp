@@ -6,13 +6,16 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 
 using namespace platform;
 
 PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // Shown under the overlay, which takes the focus; this window takes it when the
+    // overlay goes (FlickerOverlay::onClicked).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_cover = new ScreenCover(this);
 }
 
 void PictureWindow::createControls()
@@ -34,13 +37,7 @@ void PictureWindow::createControls()
     });
 }
 
-void PictureWindow::placeForShow()
-{
-    // Shown over the whole screen every time; a window manager may ignore a full-screen
-    // request, but never a geometry.
-    if (QScreen *s = screen())
-        setGeometry(s->geometry());
-}
+void PictureWindow::placeForShow() { m_cover->cover(); }
 
 void PictureWindow::resizeEvent(QResizeEvent *event)
 {

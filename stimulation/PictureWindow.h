@@ -4,6 +4,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/ScreenCover.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PictureView.h"
 
@@ -28,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent *) override;
 
 private:
+    platform::ScreenCover *m_cover = nullptr;
     const ProgramWindows &m_windows;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 using namespace platform;
 
@@ -69,16 +70,65 @@ void AboutBox::aboutToShow()
 
 void AboutBox::onCloseClicked() { dismiss(); }
 
+QScreen *AboutBox::placementScreen() const
+{
+    QScreen *screen = Application::exists() && Application::instance().mainWindow()
+        ? Application::instance().mainWindow()->screen()
+        : QGuiApplication::primaryScreen();
+    return screen;
+}
+
+void AboutBox::centreFrame(QMargins frame)
+{
+    QScreen *screen = placementScreen();
+    if (!screen)
+        return;
+    // A position given to a window is that of its frame's corner.
+    const QRect area = screen->geometry();
+    const QSize outer = size().grownBy(frame);
+    move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+}
+
 void AboutBox::placeForShow()
 {
     if (m_placed)
         return;
     m_placed = true;
-    QScreen *screen = Application::exists() && Application::instance().mainWindow()
-        ? Application::instance().mainWindow()->screen()
-        : QGuiApplication::primaryScreen();
-    if (!screen)
+    // Centred by its frame, as a user sees the box. The frame is not known before the window
+    // manager has put it on: the title window's is the best guess, and the box is centred
+    // again by its own as soon as it is on the screen (a box without a resizing handle has a
+    // lower frame than the title window, for one).
+    centreFrame(windowManagerFrame());
+    m_centreWhenFramed = true;
+    winId();
+    windowHandle()->installEventFilter(this);
+}
+
+bool AboutBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        centreByOwnFrame();
+    return AppWindow::eventFilter(watched, event);
+}
+
+void AboutBox::moveEvent(QMoveEvent *event)
+{
+    AppWindow::moveEvent(event);
+    centreByOwnFrame();
+}
+
+void AboutBox::centreByOwnFrame()
+{
+    // Window managers put the frame on, and tell of its size, at their own pace: the first
+    // look that finds a frame decides.
+    if (!m_centreWhenFramed || !isVisible())
         return;
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins own(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                       frame.bottom() - client.bottom());
+    if (own.isNull())
+        return;
+    m_centreWhenFramed = false;
+    if (own != windowManagerFrame())
+        centreFrame(own);
 }

@@ -27,11 +27,20 @@ public:
     platform::PanelButton *closeButton = nullptr;
 
 protected:
-    // Centred on the screen at the first showing; later showings keep where it was left.
+    // Centred on the screen, frame included, at the first showing; later showings keep where
+    // it was left.
     void placeForShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    QScreen *placementScreen() const;
+    // Centres the window on the screen as if its frame had these margins.
+    void centreFrame(QMargins frame);
+    void centreByOwnFrame();
+
     bool m_placed = false;
+    bool m_centreWhenFramed = false;
     const ProgramWindows &m_windows;
 };
 

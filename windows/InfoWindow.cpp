@@ -79,11 +79,7 @@ QWidget *makeScrollingClient(AppWindow *window, QSize extent)
     return client;
 }
 
-namespace {
-
-// The window manager's frame around a window, judged by the title window, which has one by
-// the time anything else opens; none before that (and on platforms without frames).
-QMargins frameMargins()
+QMargins windowManagerFrame()
 {
     if (!Application::exists() || !Application::instance().mainWindow())
         return {};
@@ -95,6 +91,8 @@ QMargins frameMargins()
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
+
+namespace {
 
 QScreen *workScreen()
 {
@@ -115,7 +113,7 @@ void placeInsideWorkArea(QWidget *window, QPoint designedTopLeft, QSize designed
         return;
     }
     const QRect area = screen->availableGeometry();
-    const QMargins m = frameMargins();
+    const QMargins m = windowManagerFrame();
     const QSize frameExtra(m.left() + m.right(), m.top() + m.bottom());
     const QSize client = designedClient.boundedTo(area.size() - frameExtra).expandedTo(QSize(1, 1));
     const QSize outer = client + frameExtra;

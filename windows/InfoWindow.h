@@ -8,6 +8,7 @@
 #include "platform/widgets/Colours.h"
 #include "platform/widgets/PanelButton.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 
@@ -43,6 +44,11 @@ private:
 // Fills window with a scroll area whose scroll bars appear only when the window is smaller
 // than `extent`; returns the widget the controls go on. It shows the window's colour.
 QWidget *makeScrollingClient(platform::AppWindow *window, QSize extent);
+
+// The window manager's frame around a window, judged by the title window, which has one by
+// the time anything else opens; none before that (and on platforms without frames). A
+// window about to be shown has no frame yet to measure.
+QMargins windowManagerFrame();
 
 // Moves and sizes window for its first showing: the designed outer top-left corner and client
 // size, moved and shrunk as far as needed to keep the whole window, frame included, inside

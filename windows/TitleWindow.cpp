@@ -23,7 +23,7 @@ TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWin
 void TitleWindow::createControls()
 {
     setCaption(QStringLiteral("Mirvane "));
-    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setWindowIcon(programIcon());
     setColour(colours::blue);
     setFont(makeFont({"MS Sans Serif", 11}));
     setDesignedGeometry(1, 0, 790, 543);
@@ -60,6 +60,17 @@ void TitleWindow::createControls()
         link->setCursor(Qt::PointingHandCursor);
 }
 
+QIcon TitleWindow::programIcon()
+{
+    // The program's one task-bar entry on X11 is this window, and panels show its icon: the
+    // program's, at the small size title bars and most panels ask for and the large one.
+    const QPixmap large(QStringLiteral(":/app-icon.png"));
+    QIcon icon;
+    icon.addPixmap(large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    icon.addPixmap(large);
+    return icon;
+}
+
 void TitleWindow::aboutToShow()
 {
     // The blend shows the window itself at its designed place; filling the work area waits
@@ -74,9 +85,22 @@ void TitleWindow::openMenu() { m_windows.menu->present(); }
 void TitleWindow::startFitting()
 {
     m_fitting = true;
-    if (QScreen *s = screen())
-        connect(s, &QScreen::availableGeometryChanged, this, &TitleWindow::fitToWorkArea, Qt::UniqueConnection);
+    followWorkArea(screen());
+    // Moved to another screen (by the window manager, or by Qt when a screen goes away): the
+    // work area to fill and to follow is that screen's.
+    if (QWindow *native = windowHandle())
+        connect(native, &QWindow::screenChanged, this, [this](QScreen *s) {
+            followWorkArea(s);
+            fitToWorkArea();
+        });
     fitToWorkArea();
+}
+
+void TitleWindow::followWorkArea(QScreen *s)
+{
+    disconnect(m_workArea);
+    if (s)
+        m_workArea = connect(s, &QScreen::availableGeometryChanged, this, &TitleWindow::fitToWorkArea);
 }
 
 void TitleWindow::fitToWorkArea()

@@ -8,6 +8,11 @@
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PictureView.h"
 
+#include <QIcon>
+#include <QMetaObject>
+
+class QScreen;
+
 class TitleWindow : public platform::AppWindow {
     Q_OBJECT
 public:
@@ -33,6 +38,8 @@ public:
     platform::Label *studioLine = nullptr;
 
     static constexpr int kBlendMs = 8000;
+    // The program icon at 16 and 32 pixels: the window's icon.
+    static QIcon programIcon();
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -41,9 +48,11 @@ protected:
 
 private:
     void startFitting();
+    void followWorkArea(QScreen *screen);
 
     bool m_fitting = false; // from the end of the blend on
     bool m_inFit = false;
+    QMetaObject::Connection m_workArea;
     const ProgramWindows &m_windows;
 };
 

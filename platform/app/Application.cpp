@@ -1,13 +1,16 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/CloseSignals.h"
 #include "platform/app/Dialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/X11Window.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <algorithm>
+#include <csignal>
 
 namespace platform {
 
@@ -48,6 +51,15 @@ void Application::setTitle(const QString &title)
 
 Clock &Application::clock() { return *m_services.clock; }
 
+AppWindow *Application::frontWindow() const
+{
+    AppWindow *front = nullptr;
+    for (AppWindow *window : m_windows)
+        if (window->isVisible() && (!front || window->raisedAt() > front->raisedAt()))
+            front = window;
+    return front;
+}
+
 void Application::showError(const QString &message)
 {
     m_services.errorBox->show(m_title, errorBoxText(message));
@@ -71,12 +83,19 @@ void Application::adopt(AppWindow *window)
 
 int Application::run()
 {
+    const CloseSignals closeSignals([this](int signal) {
+        m_exitStatus = signal == SIGINT ? 128 + SIGINT : 0;
+        if (AppWindow *main = mainWindow())
+            main->dismiss();
+        else
+            terminate();
+    });
     if (AppWindow *main = mainWindow())
         main->present();
     if (!m_terminated)
         QApplication::exec();
     destroyWindows();
-    return 0;
+    return m_exitStatus;
 }
 
 void Application::terminate()
@@ -91,25 +110,60 @@ void Application::destroyWindows()
         AppWindow *window = m_windows.back();
         m_windows.pop_back();
         m_minimized.erase(std::remove(m_minimized.begin(), m_minimized.end(), window), m_minimized.end());
+        if (m_focusAfterRestore == window)
+            m_focusAfterRestore = nullptr;
         guarded([window] { window->aboutToDestroy(); });
         delete window;
     }
 }
 
+namespace {
+
+// The windows bottom to top: as the window manager stacks them when it says, else by when
+// each was last brought to the front.
+void sortByStacking(std::vector<AppWindow *> &windows)
+{
+    const std::vector<WId> stacking = x11::clientStacking();
+    const auto place = [&stacking](AppWindow *w) -> qint64 {
+        const auto at = std::find(stacking.begin(), stacking.end(), w->winId());
+        return at == stacking.end() ? -1 : at - stacking.begin();
+    };
+    const bool known = !stacking.empty()
+        && std::all_of(windows.begin(), windows.end(), [&place](AppWindow *w) { return place(w) >= 0; });
+    if (known)
+        std::stable_sort(windows.begin(), windows.end(), [&place](AppWindow *a, AppWindow *b) { return place(a) < place(b); });
+    else
+        std::stable_sort(windows.begin(), windows.end(),
+                         [](AppWindow *a, AppWindow *b) { return a->raisedAt() < b->raisedAt(); });
+}
+
+} // namespace
+
 void Application::minimizeOthers()
 {
+    // Noted before anything hides: hiding moves the focus and changes the stacking list.
+    m_focusAfterRestore = nullptr;
     for (AppWindow *window : m_windows)
-        if (window != mainWindow() && window->isVisible()) {
+        if (window->isVisible() && window->activatedAt() > 0
+            && (!m_focusAfterRestore || window->activatedAt() > m_focusAfterRestore->activatedAt()))
+            m_focusAfterRestore = window;
+    m_minimized.clear();
+    for (AppWindow *window : m_windows)
+        if (window != mainWindow() && window->isVisible())
             m_minimized.push_back(window);
-            window->hide();
-        }
+    sortByStacking(m_minimized);
+    for (AppWindow *window : m_minimized)
+        window->hide();
 }
 
 void Application::restoreOthers()
 {
     for (AppWindow *window : m_minimized)
-        window->show();
+        window->restore();
     m_minimized.clear();
+    if (m_focusAfterRestore && m_focusAfterRestore->isVisible())
+        m_focusAfterRestore->activateWindow();
+    m_focusAfterRestore = nullptr;
 }
 
 } // namespace platform

@@ -50,10 +50,15 @@ public:
     }
 
     AppWindow *mainWindow() const { return m_windows.empty() ? nullptr : m_windows.front(); }
+    // The visible window brought to the front last (the overlay while a mode runs); nullptr
+    // when none is visible.
+    AppWindow *frontWindow() const;
     const std::vector<AppWindow *> &windows() const { return m_windows; }
 
     // Shows the main window and runs the message loop until it is closed, then destroys the
-    // windows. Returns the process's exit status.
+    // windows. Returns the process's exit status. Meanwhile SIGTERM, SIGHUP and SIGINT close
+    // the main window as the user would (so every destruction handler runs and the settings
+    // are saved); the status is then 0, or 130 after SIGINT as a shell expects of Ctrl+C.
     int run();
     // Ends the message loop (closing the main window calls this).
     void terminate();
@@ -63,7 +68,9 @@ public:
     void destroyWindows();
 
     // The title window's minimise takes every other visible window off the screen with it,
-    // and its restore brings them back.
+    // and its restore brings them back as they were: in the stacking order they had (the
+    // topmost shown last), none of them minimised, and the keyboard focus in the window that
+    // had it last.
     void minimizeOthers();
     void restoreOthers();
 
@@ -74,8 +81,10 @@ private:
     Services m_services;
     QString m_title;
     std::vector<AppWindow *> m_windows;
-    std::vector<AppWindow *> m_minimized;
+    std::vector<AppWindow *> m_minimized; // bottom to top
+    AppWindow *m_focusAfterRestore = nullptr;
     bool m_terminated = false;
+    int m_exitStatus = 0;
 };
 
 } // namespace platform

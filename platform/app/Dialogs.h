@@ -20,4 +20,14 @@ public:
     virtual void show(const QString &title, const QString &text) = 0;
 };
 
+// The program's own message box with a choice: modal, centred on the screen, the application
+// title as caption, a warning icon, an accepting button that is the default (Enter) and a
+// cancelling one that Escape and closing the box both press.
+class ConfirmDialog {
+public:
+    virtual ~ConfirmDialog() = default;
+    // True only when the user pressed the accepting button.
+    virtual bool confirm(const QString &title, const QString &text, const QString &accept, const QString &cancel) = 0;
+};
+
 } // namespace platform

@@ -16,10 +16,19 @@ public:
     void show(const QString &title, const QString &text) override;
 };
 
-// The boxes as the two classes above show them, built apart from their modal loops so a
+class QtConfirmDialog final : public ConfirmDialog {
+public:
+    bool confirm(const QString &title, const QString &text, const QString &accept, const QString &cancel) override;
+};
+
+// The boxes as the three classes above show them, built apart from their modal loops so a
 // test can look at them.
 std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text);
 std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QString &text);
+// The accepting button has the accept role and is the default; the cancelling one has the
+// reject role and is the escape button.
+std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QString &text, const QString &accept,
+                                               const QString &cancel);
 
 // Room a window manager's title bar takes beside the caption: the window icon and the
 // minimise, maximise and close buttons, with their spacing.

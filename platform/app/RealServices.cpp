@@ -24,6 +24,7 @@ Services Services::real()
     s.clock = std::make_unique<QtClock>();
     s.errorBox = std::make_unique<QtErrorBox>();
     s.messageDialog = std::make_unique<QtMessageDialog>();
+    s.confirmDialog = std::make_unique<QtConfirmDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     s.colourChooser = std::make_unique<QtColourChooser>(

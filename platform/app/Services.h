@@ -12,6 +12,7 @@ namespace platform {
 class Clock;
 class ErrorBox;
 class MessageDialog;
+class ConfirmDialog;
 class ColourChooser;
 class SoundPlayer;
 class MediaDevice;
@@ -25,6 +26,7 @@ struct Services {
     std::unique_ptr<Clock> clock;
     std::unique_ptr<ErrorBox> errorBox;
     std::unique_ptr<MessageDialog> messageDialog;
+    std::unique_ptr<ConfirmDialog> confirmDialog;
     std::unique_ptr<ColourChooser> colourChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;

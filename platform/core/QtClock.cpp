@@ -55,12 +55,14 @@ void QtClock::runDueTicks()
     std::uint64_t expirations;
     if (::read(m_fd, &expirations, sizeof expirations) == sizeof expirations)
         m_armedAt = -1; // an expired deadline disarms the descriptor
+    // Only what was due when the wake-up came: a handler slower than its interval must not
+    // keep the event loop from painting. Whatever falls due meanwhile wakes it again at once.
+    const qint64 wokenAt = nowMs();
     for (;;) {
         const std::optional<qint64> fire = m_queue.nextFireTime();
-        const qint64 now = nowMs();
-        if (!fire || *fire > now)
+        if (!fire || *fire > wokenAt)
             break;
-        m_queue.runNext(now);
+        m_queue.runNext(nowMs());
     }
     arm();
 }

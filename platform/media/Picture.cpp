@@ -40,8 +40,9 @@ QImage scaledImage(const QImage &image, const QSize &pixels)
     return image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// Keeps only the scaled copy it draws: the pixels are decoded again, from the executable's
-// own resources, only when the drawing size changes.
+// Keeps only the scaled copy it draws, at three bytes a pixel (a JPEG has no more to keep):
+// the title picture is the largest block of memory a fresh start holds. The pixels are decoded
+// again, from the executable's own resources, only when the drawing size changes.
 class BuiltInPicture final : public Picture {
 public:
     explicit BuiltInPicture(const QString &path) : m_path(path), m_size(QImageReader(path).size()) {}
@@ -58,28 +59,32 @@ public:
         const qreal ratio = ratioOf(painter);
         const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
         if (m_scaled.size() != pixels && m_prepared.valid()) {
-            const QImage prepared = m_prepared.get();
-            if (prepared.size() == pixels) {
-                m_scaled = QPixmap::fromImage(prepared);
-                m_scaled.setDevicePixelRatio(ratio);
-            }
+            QImage prepared = m_prepared.get();
+            if (prepared.size() == pixels)
+                m_scaled = std::move(prepared);
         }
         if (m_scaled.size() != pixels)
-            m_scaled = scaledFor(QImage(m_path), pixels, ratio);
-        painter.drawPixmap(target.topLeft(), m_scaled);
+            m_scaled = packed(m_path, pixels);
+        m_scaled.setDevicePixelRatio(ratio);
+        painter.drawImage(target.topLeft(), m_scaled);
     }
     void prepare(const QSize &pixels) override
     {
         if (!m_size.isValid() || pixels.isEmpty() || m_scaled.size() == pixels || m_prepared.valid())
             return;
-        // QImage decodes and scales on any thread; the pixmap is made on the interface's.
-        m_prepared = std::async(std::launch::async, [path = m_path, pixels] { return scaledImage(QImage(path), pixels); });
+        // QImage decodes, scales and converts on any thread.
+        m_prepared = std::async(std::launch::async, [path = m_path, pixels] { return packed(path, pixels); });
     }
 
 private:
+    static QImage packed(const QString &path, const QSize &pixels)
+    {
+        return scaledImage(QImage(path), pixels).convertToFormat(QImage::Format_RGB888);
+    }
+
     QString m_path;
     QSize m_size;
-    QPixmap m_scaled;
+    QImage m_scaled;
     std::future<QImage> m_prepared;
 };
 

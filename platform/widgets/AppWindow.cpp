@@ -1,10 +1,17 @@
 #include "platform/widgets/AppWindow.h"
 
 #include "platform/core/Guard.h"
+#include "platform/widgets/X11Window.h"
 
 #include <QCloseEvent>
 
 namespace platform {
+
+namespace {
+
+quint64 s_lastOrder = 0;
+
+} // namespace
 
 AppWindow::AppWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 {
@@ -41,17 +48,55 @@ void AppWindow::placeForShow()
     resize(m_designed.size());
 }
 
-void AppWindow::present()
+void AppWindow::present(Focus focus)
 {
     if (!isVisible()) {
         placeForShow();
         guarded([this] { aboutToShow(); });
-        if (isMinimized())
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        show();
     }
+    // Raising or activating a minimised window leaves it minimised under most window
+    // managers (the window is unmapped, so Qt defers the activation until it maps again).
+    leaveMinimized();
+    show();
     raise();
-    activateWindow();
+    if (focus == Focus::Take)
+        activateWindow();
+    m_raisedAt = ++s_lastOrder;
+}
+
+void AppWindow::restore()
+{
+    leaveMinimized();
+    show();
+    raise();
+    m_raisedAt = ++s_lastOrder;
+}
+
+void AppWindow::leaveMinimized()
+{
+    // A mapped window leaving the minimised state is mapped again, which is how X11 asks
+    // the window manager to bring an iconified window back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void AppWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The program has one task-bar entry, the main window's; the others are reached
+    // through it. A show of the program's own comes before Qt maps the window, the one
+    // time the states may be set directly (a spontaneous one reports a window the window
+    // manager mapped again).
+    if (!event->spontaneous() && !isMainWindow())
+        x11::leaveOutOfTaskbar(this);
+}
+
+void AppWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // An activated window comes to the front under the usual click-to-focus window managers.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_activatedAt = m_raisedAt = ++s_lastOrder;
 }
 
 void AppWindow::dismiss() { close(); }

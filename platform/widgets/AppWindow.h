@@ -25,11 +25,26 @@ public:
     virtual void aboutToDestroy() {}
     virtual void aboutToShow() {}
 
-    // Make visible and bring to the front. The show handler runs when the window turns
-    // visible, before it reaches the screen; an already visible window is only raised.
-    void present();
+    // Make visible and bring to the front, with the keyboard focus unless told to leave it
+    // where it is. The show handler runs when the window turns visible, before it reaches
+    // the screen; an already visible window is only raised, and a minimised one comes back
+    // in the state it had before (as showNormal() would, but a maximised window stays
+    // maximised).
+    enum class Focus { Take, Leave };
+    void present(Focus focus = Focus::Take);
     // Hide; for the main window, end the program.
     void dismiss();
+    // Shows a window hidden by the main window's minimise again, as it was: not minimised
+    // (the window manager may have minimised it along with the main window), raised. No
+    // show handler: to the user the window never went away.
+    void restore();
+
+    // When the window was last brought to the front (shown, raised or activated) and last
+    // activated, as a count that only grows across all windows; 0 for never. Where the
+    // window manager keeps no stacking list, the first is the best guess of the stacking
+    // order.
+    quint64 raisedAt() const { return m_raisedAt; }
+    quint64 activatedAt() const { return m_activatedAt; }
 
     // The main window's close ends the program: the application object hands its main window
     // what to call then. Other windows only hide.
@@ -52,11 +67,17 @@ protected:
     virtual void applyColour();
 
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void leaveMinimized();
+
     Colour m_colour = colours::buttonFace;
     QRect m_designed;
     bool m_placed = false;
+    quint64 m_raisedAt = 0;
+    quint64 m_activatedAt = 0;
     std::function<void()> m_endProgram;
 };
 

@@ -1,7 +1,11 @@
-# Helpers for tests and benchmarks that need a real X server: Xvfb on a free display with
-# openbox as the window manager. Source it; call start_x_session and stop_x_session.
+# Helpers for tests and benchmarks that need a real X server: Xvfb on a free display with a
+# window manager. Source it; call start_x_session and stop_x_session. The window manager is
+# openbox unless X_WM says fluxbox, or none (as NO_WM=1 does).
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A command that fails under `set -e` names itself before the script ends.
+set -E
+trap 'echo "FAIL: \"$BASH_COMMAND\" failed (${BASH_SOURCE[0]##*/}, line $LINENO)" >&2' ERR
 
 start_x_session() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (the README's test command installs it)"
@@ -17,19 +21,85 @@ start_x_session() {
     sleep 0.1
   done
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-  if [ "${NO_WM:-0}" != 1 ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 0.5
-  fi
+  local wm="${X_WM:-openbox}"
+  [ "${NO_WM:-0}" = 1 ] && wm=none
+  case "$wm" in
+    openbox)
+      command -v openbox >/dev/null || fail "openbox is not installed"
+      openbox --sm-disable >/dev/null 2>&1 &
+      WM_PID=$!
+      sleep 0.5
+      ;;
+    fluxbox) start_fluxbox ;;
+    none) ;;
+    *) fail "unknown window manager $wm" ;;
+  esac
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 }
 
+# fluxbox with its toolbar at the bottom of the screen, as installed, from a configuration of
+# its own (nothing read from or written to the user's), and no wallpaper, whose setter would
+# open a message window. Returns once the toolbar has taken its room from the work area.
+start_fluxbox() {
+  command -v fluxbox >/dev/null || fail "fluxbox is not installed"
+  FLUXBOX_DIR=$(mktemp -d)
+  printf '%s\n' "session.styleOverlay: $FLUXBOX_DIR/overlay" "session.menuFile: $FLUXBOX_DIR/menu" \
+    "session.keyFile: $FLUXBOX_DIR/keys" "session.appsFile: $FLUXBOX_DIR/apps" >"$FLUXBOX_DIR/init"
+  echo 'background: none' >"$FLUXBOX_DIR/overlay"
+  touch "$FLUXBOX_DIR/menu" "$FLUXBOX_DIR/keys" "$FLUXBOX_DIR/apps"
+  fluxbox -rc "$FLUXBOX_DIR/init" >/dev/null 2>&1 &
+  WM_PID=$!
+  wait_for_strut 10 || fail "the fluxbox toolbar never took its room"
+}
+
+# start_dock: the tint2 panel with its default configuration, at the bottom of the screen,
+# reserving its room (a strut); returns once the work area has shrunk.
+start_dock() {
+  command -v tint2 >/dev/null || fail "tint2 is not installed"
+  tint2 >/dev/null 2>&1 &
+  DOCK_PID=$!
+  wait_for_strut 10 || fail "the tint2 panel never reserved its room"
+}
+
+# wait_for_strut SECONDS: until the window manager's work area is lower than the screen.
+# Sets $work_bottom to the work area's bottom edge (its first row below).
+wait_for_strut() {
+  local i area height
+  height=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2]; exit }')
+  for i in $(seq 1 $(( $1 * 10 ))); do
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f2,4 | tr -d ' ')
+    if [ -n "$area" ]; then
+      work_bottom=$(( ${area%,*} + ${area#*,} ))
+      [ "$work_bottom" -lt "$height" ] && { sleep 0.3; return 0; }
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The panel and the window manager go before the X server: fluxbox, its server gone in the
+# middle of its own shutdown, would wait forever.
 stop_x_session() {
-  [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
+  stop_process "${DOCK_PID:-}"
+  stop_process "${WM_PID:-}"
+  stop_process "${XVFB_PID:-}"
+  DOCK_PID="" WM_PID="" XVFB_PID=""
+  [ -n "${FLUXBOX_DIR:-}" ] && rm -rf "$FLUXBOX_DIR"
+  FLUXBOX_DIR=""
+  return 0
+}
+
+# stop_process PID: a child of this shell asked to end, and killed if it has not within two
+# seconds.
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  (sleep 2; kill -9 "$1" 2>/dev/null) &
+  local killer=$!
+  wait "$1" 2>/dev/null || true
+  kill "$killer" 2>/dev/null || true
+  wait "$killer" 2>/dev/null || true
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
@@ -39,6 +109,12 @@ work_copy() {
   work=$(mktemp -d)
   trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
   cp "$1" "$work/mirvane"
+}
+
+# acknowledge_flicker: a settings file beside the copy whose user has answered the modes'
+# flashing-light notice with "Start" in an earlier run, so a mode starts at the first click.
+acknowledge_flicker() {
+  printf '[safety]\nacknowledged=1\n' >"$work/trance.ini"
 }
 
 # open_menu [SECONDS]: with the program just started, waits for the title window, lets it
@@ -60,4 +136,48 @@ wait_for_window() {
     sleep 0.1
   done
   return 1
+}
+
+# net_wm_state WINDOW: the window's _NET_WM_STATE atoms, one a line.
+net_wm_state() {
+  xprop -id "$1" _NET_WM_STATE | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' ' | grep . || true
+}
+
+# stacking: the window manager's client windows, bottom to top, in decimal, one a line.
+stacking() {
+  local w
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# *//p' | tr ',' ' '); do
+    printf '%d\n' "$w"
+  done
+}
+
+# screen_pixel X Y: the colour on the screen at (X, Y), as srgb(r,g,b).
+screen_pixel() {
+  import -window root "$work/screen.png" && convert "$work/screen.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+# flickers X Y: true once the screen point has shown both the red and the green of the
+# overlay (opaque without a compositor); prints what it saw.
+flickers() {
+  local seen="" _
+  # A screenshot takes about as long as a period; random pauses keep the samples from
+  # locking onto one phase.
+  for _ in $(seq 1 30); do
+    seen+=" $(screen_pixel "$1" "$2")"
+    case "$seen" in *"srgb(255,0,0)"*"srgb(0,128,0)"*|*"srgb(0,128,0)"*"srgb(255,0,0)"*) echo "$seen"; return 0 ;; esac
+    sleep "0.0$((RANDOM % 10))"
+  done
+  echo "$seen"
+  return 1
+}
+
+# window_geometry WINDOW: WIDTHxHEIGHT+X+Y of the window itself (its frame left out).
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    /^ *Width/ { w = $NF } /^ *Height/ { h = $NF } END { printf "%dx%d+%d+%d\n", w, h, x, y }'
+}
+
+# window_name WINDOW: its title, for messages.
+window_name() {
+  xprop -id "$1" WM_NAME 2>/dev/null | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'
 }

@@ -52,7 +52,7 @@ start_x_session
 trance_run /usr/bin/mirvane "$work/home" "$work/sound.raw"
 check_trance_sound "$work/sound.raw" "$measure"
 grep -qx 'label7=1' "$work/home/.config/mirvane/trance.ini" || fail "no settings in ~/.config/mirvane/"
-trance_run /usr/bin/mirvane "$work/home" "$work/sound2.raw"
+trance_run /usr/bin/mirvane "$work/home" "$work/sound2.raw" seen
 grep -qx 'label7=2' "$work/home/.config/mirvane/trance.ini" || fail "the second run did not keep the settings"
 stop_x_session
 

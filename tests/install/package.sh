@@ -57,6 +57,7 @@ check_trance_sound "$work/sound.raw" "$measure"
 ini="$work/home/.config/mirvane/trance.ini"
 [ -f "$ini" ] || fail "no settings file in ~/.config/mirvane/: $(find "$work/home" | head -20)"
 grep -qx 'label7=1' "$ini" || fail "the settings file does not count the first start"
+grep -qx 'acknowledged=1' "$ini" || fail "the answered flashing-light notice was not remembered"
 [ "$(stat -c %a "$work/home/.config/mirvane")" = 700 ] || fail "the settings folder is not private to the user"
 [ ! -e "$work/root/usr/bin/trance.ini" ] || fail "a settings file was written beside the installed executable"
 wanted=$(sed -n 's/^StartupWMClass=//p' "$work/root/usr/share/applications/$id.desktop")

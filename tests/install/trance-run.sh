@@ -2,13 +2,15 @@
 # folder that holds no mode files, "Trance relaxation" for a few seconds with SDL's disk
 # driver recording the sound, then Escape and the title window closed.
 #
-# trance_run EXE HOME SOUND: runs EXE with HOME as home folder and working directory, no XDG
-# variables but a data-folder list that holds nothing (the machine's own files stay out),
-# and the raw sound (44.1 kHz, 16-bit, stereo) in SOUND. Fails unless the program ends by
-# itself with status 0. Sets $wm_class to the title window's WM_CLASS, as
+# trance_run EXE HOME SOUND [ask|seen]: runs EXE with HOME as home folder and working
+# directory, no XDG variables but a data-folder list that holds nothing (the machine's own
+# files stay out), and the raw sound (44.1 kHz, 16-bit, stereo) in SOUND. With "ask" (the
+# default: the settings file's first mode start) the flashing-light notice comes first and is
+# answered with Enter ("Start"); with "seen" an earlier run answered it. Fails unless the
+# program ends by itself with status 0. Sets $wm_class to the title window's WM_CLASS, as
 # "instance", "class" without escapes.
 trance_run() {
-  local exe=$1 home=$2 sound=$3 log=$2/../trance-run.log
+  local exe=$1 home=$2 sound=$3 notice=${4:-ask} log=$2/../trance-run.log
   (
     cd "$home"
     exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS="$home/.nothing" \
@@ -19,6 +21,11 @@ trance_run() {
   wm_class=$(xprop -notype -id "$title" WM_CLASS | sed 's/^[^=]*= //; s/\\"/"/g')
   sleep 0.5
   xdotool mousemove --window "$menu" 392 60 click 1 # "Trance relaxation"
+  if [ "$notice" = ask ]; then
+    wait_for_window '^Mirvane "Solenne"$' 5 >/dev/null || fail "no flashing-light notice at the first mode start: $(cat "$log")"
+    sleep 0.3
+    xdotool key Return
+  fi
   wait_for_window '^Form5$' 5 >/dev/null || fail "the mode did not start: $(cat "$log")"
   sleep 6
   xdotool key Escape

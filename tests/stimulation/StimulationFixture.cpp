@@ -26,6 +26,12 @@ StimulationTest::StimulationTest() : m_oldCurrent(QDir::currentPath())
     stepClock = clock.get();
     s.clock = std::move(clock);
     m_app = std::make_unique<platform::Application>(std::move(s));
+    // A user who has answered the flashing-light notice before: these tests are about the
+    // modes themselves (the notice has tests of its own).
+    QFile settings(services.folder + QStringLiteral("trance.ini"));
+    if (settings.open(QIODevice::WriteOnly))
+        settings.write("[safety]\nacknowledged=1\n");
+    settings.close();
     createProgramWindows(*m_app, windows);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The whole window set on test services, run from a fresh temporary working directory (the
-// modes look their pictures up there), with a clock that can refuse one chosen timer start.
+// modes look their pictures up there), with a clock that can refuse one chosen timer start,
+// for a user who has acknowledged the flashing-light notice in an earlier run.
 
 #include "platform/core/Clock.h"
 #include "platform/widgets/PanelButton.h"

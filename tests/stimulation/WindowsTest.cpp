@@ -6,6 +6,7 @@
 #include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -45,8 +46,13 @@ TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
     EXPECT_EQ(windows.picture->geometry(), screen);
     EXPECT_EQ(windows.overlay->geometry(), screen);
     EXPECT_EQ(windows.picture->picture->geometry(), QRect(QPoint(0, 0), screen.size()));
-    EXPECT_TRUE(windows.picture->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(windows.overlay->windowFlags() & Qt::FramelessWindowHint);
+    for (AppWindow *w : {static_cast<AppWindow *>(windows.picture), static_cast<AppWindow *>(windows.overlay)}) {
+        SCOPED_TRACE(w->caption().toStdString());
+        EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
+        // Asked of the window manager too, so panels and docks stay under the flicker.
+        EXPECT_TRUE(w->isFullScreen());
+        EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    }
 }
 
 // A click on the overlay hides it and silences the sound; the picture window stays, and
@@ -83,6 +89,23 @@ TEST_F(StimulationWindows, PictureClickClosesExceptOnTheTextLine)
     EXPECT_TRUE(windows.picture->isVisible()) << "a click on the suggestion closed the window";
     clickAt(windows.picture, onDigitsOnly);
     EXPECT_FALSE(windows.picture->isVisible()) << "the text line's old width still took the click";
+}
+
+// Once a click has hidden the overlay, the picture window now on top has the keyboard focus,
+// so that Escape reaches it, wherever the focus was before (here the menu window, where the
+// user typed a new suggestion during the mode).
+TEST_F(StimulationWindows, PictureTakesTheFocusWhenTheOverlayGoes)
+{
+    windows.menu->present();
+    windows.menu->suggestionEdit->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), windows.menu);
+    clickAt(windows.overlay, {300, 300});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), windows.picture);
+    EXPECT_TRUE(windows.picture->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(windows.picture->isVisible());
 }
 
 // Clicks anywhere else on the picture close the picture window and leave the sound alone.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The three modes on a real X server with a window manager: each start covers the screen
-# with the overlay above the picture window, the overlay turns red and green, Escape leaves
-# the mode, and the two clicks (overlay, then picture) leave it too.
+# The three modes on a real X server with a window manager: the first start of a fresh
+# settings file asks through the flashing-light notice (Escape starts nothing, Enter starts
+# the mode); each start covers the screen with the overlay above the picture window, the
+# overlay turns red and green, Escape leaves the mode, and the two clicks (overlay, then
+# picture) leave it too. The answer is saved when the program ends.
 # Without a compositor the overlay is opaque, so the screen shows its colour exactly.
 set -euo pipefail
 exe=$(readlink -f "$1")
@@ -17,25 +19,35 @@ pid=$!
 open_menu
 sleep 0.5
 
-pixel() { import -window root "$work/shot.png" && convert "$work/shot.png" -format '%[pixel:p{640,700}]' info:; }
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+notice_title='^Mirvane "Solenne"$'
 
-# The three mode buttons of the menu window, at their centres.
+# The notice, first answered with Escape, then with Enter ("Start", the default).
+xdotool mousemove --window "$menu" 392 60 click 1
+wait_for_window "$notice_title" 5 >/dev/null || fail "no notice before the first flicker"
+sleep 0.3
+! visible Form5 || fail "the overlay came up before the notice was answered"
+xdotool key Escape
+sleep 0.5
+! visible "${notice_title:1:-1}" || fail "Escape left the notice up"
+! visible Form5 || fail "Escape on the notice started the mode"
+xdotool mousemove --window "$menu" 392 60 click 1
+wait_for_window "$notice_title" 5 >/dev/null || fail "the notice did not ask again after Escape"
+sleep 0.3
+xdotool key Return
+wait_for_window '^Form5$' 5 >/dev/null || fail "Enter on the notice did not start the mode"
+xdotool key Escape
+sleep 0.5
+echo "notice: Escape starts nothing, Enter starts the mode"
+
+# The three mode buttons of the menu window, at their centres; no notice any more.
 for y in 60 108 156; do
   xdotool mousemove --window "$menu" 392 "$y" click 1
   wait_for_window '^Form5$' 5 >/dev/null || fail "mode at $y: the overlay did not appear"
   visible Form2 || fail "mode at $y: the picture window did not appear"
+  ! visible "${notice_title:1:-1}" || fail "mode at $y: the notice asked again"
   sleep 0.3
-  seen=""
-  # A screenshot takes about as long as a period; random pauses keep the samples from
-  # locking onto one phase.
-  for _ in $(seq 1 30); do
-    seen+=" $(pixel)"
-    sleep "0.0$((RANDOM % 10))"
-    case "$seen" in *"srgb(255,0,0)"*"srgb(0,128,0)"*|*"srgb(0,128,0)"*"srgb(255,0,0)"*) break ;; esac
-  done
-  case "$seen" in *"srgb(255,0,0)"*) ;; *) fail "mode at $y: never red on top:$seen" ;; esac
-  case "$seen" in *"srgb(0,128,0)"*) ;; *) fail "mode at $y: never green on top:$seen" ;; esac
+  seen=$(flickers 640 700) || fail "mode at $y: not both red and green on top:$seen"
   echo "mode at $y flickers:$seen"
   xdotool key Escape
   sleep 0.5
@@ -56,4 +68,12 @@ sleep 0.5
 ! visible Form2 || fail "a click on the picture left it up"
 
 kill -0 "$pid" || fail "the program ended: $(cat "$work/out.log")"
+wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$pid" || fail "the program ended with an error"
+[ "$(tail -n 2 "$work/trance.ini")" = "$(printf '[safety]\nacknowledged=1')" ] \
+  || { cat "$work/trance.ini"; fail "the answer to the notice was not saved"; }
 echo "stimulation e2e passed"

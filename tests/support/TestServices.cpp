@@ -16,6 +16,9 @@ platform::Services makeTestServices(TestServices &out)
     out.clock = clock.get();
     out.errors = errors.get();
     out.messages = messages.get();
+    auto confirms = std::make_unique<ScriptedConfirmDialog>();
+    out.confirms = confirms.get();
+    s.confirmDialog = std::move(confirms);
     auto media = std::make_unique<FakeMediaDevice>();
     out.media = media.get();
     s.mediaDevice = std::move(media);

@@ -39,6 +39,26 @@ public:
     QStringList messages;
 };
 
+// The box with a choice: answers from a script instead of a modal loop, and records every
+// question. With no answer left the user cancels, so a test that meets a question it did
+// not expect starts nothing.
+class ScriptedConfirmDialog final : public platform::ConfirmDialog {
+public:
+    bool confirm(const QString &title, const QString &text, const QString &accept, const QString &cancel) override
+    {
+        titles << title;
+        texts << text;
+        buttons << QStringList{accept, cancel};
+        if (answers.isEmpty())
+            return false;
+        return answers.takeFirst();
+    }
+    QList<bool> answers; // true: the accepting button
+    QStringList titles;
+    QStringList texts;
+    QList<QStringList> buttons;
+};
+
 // Every call of the looping sound, names as given ("" for a stop).
 class RecordingSoundPlayer final : public platform::SoundPlayer {
 public:
@@ -51,6 +71,7 @@ struct TestServices {
     platform::VirtualClock *clock = nullptr;
     RecordingErrorBox *errors = nullptr;
     RecordingMessageDialog *messages = nullptr;
+    ScriptedConfirmDialog *confirms = nullptr;
     FakeMediaDevice *media = nullptr;
     RecordingSoundPlayer *sound = nullptr;
     ScriptedColourChooser *colors = nullptr;

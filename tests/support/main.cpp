@@ -1,11 +1,13 @@
-// Every test binary runs its tests inside one Qt application on the offscreen platform.
+// Every test binary runs its tests inside one Qt application on the offscreen platform (with
+// the options the test's environment gives it, such as a configuration of screens).
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -185,6 +185,22 @@ TEST_F(ProgramTest, InfoWindowsStayReachable)
     }
 }
 
+// The About box is centred on the screen by its frame, as the user sees it, not by its
+// client area.
+TEST_F(ProgramTest, AboutBoxCentredByItsFrame)
+{
+    windows.title->present(); // it opens from the title window, which has its frame by then
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.title));
+    ASSERT_NE(windows.title->frameGeometry(), windows.title->geometry()) << "no frames on this platform";
+    windows.about->present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.about));
+    const QRect screen = windows.about->screen()->geometry();
+    const QRect frame = windows.about->frameGeometry();
+    EXPECT_NE(frame, windows.about->geometry());
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1) << frame.x() << "," << frame.y();
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1) << frame.x() << "," << frame.y();
+}
+
 // The whole help text fits its box: nobody has to find a scroll bar to read the warning.
 TEST_F(ProgramTest, HelpTextFitsItsBox)
 {

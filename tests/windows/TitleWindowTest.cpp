@@ -2,8 +2,10 @@
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
+#include "windows/LicenceWindow.h"
 #include "windows/TitleWindow.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,15 +74,66 @@ TEST_F(TitleWindowTest, LinksShowTheirWindows)
 }
 
 // Minimising the title window takes the program's other windows with it, and restoring
-// brings them back without a second blend.
+// brings them back without a second blend, as they were: not minimised (a window manager
+// may have minimised them along with the title window), and the keyboard focus in the one
+// that had it.
 TEST_F(TitleWindowTest, MinimiseTakesEveryWindow)
 {
     showTitle();
     services.clock->advance(TitleWindow::kBlendMs);
+    windows.help->present();
     windows.menu->present();
+    windows.about->present();
+    windows.help->activateWindow(); // the user clicked into Help last
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), windows.help);
     windows.title->setWindowState(Qt::WindowMinimized);
     EXPECT_FALSE(windows.menu->isVisible());
+    EXPECT_FALSE(windows.help->isVisible());
+    windows.about->setWindowState(Qt::WindowMinimized); // as openbox does to a transient window
     windows.title->setWindowState(Qt::WindowNoState);
-    EXPECT_TRUE(windows.menu->isVisible());
+    QCoreApplication::processEvents();
+    for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
+                                   static_cast<platform::AppWindow *>(windows.help),
+                                   static_cast<platform::AppWindow *>(windows.about)}) {
+        EXPECT_TRUE(w->isVisible()) << w->caption().toStdString();
+        EXPECT_FALSE(w->isMinimized()) << w->caption().toStdString();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), windows.help);
     EXPECT_DOUBLE_EQ(windows.title->windowOpacity(), 1.0);
+}
+
+// The title window, the program's one task-bar entry, carries the program icon at 16 and
+// 32 pixels, so panels that show the large icon show the program's.
+TEST_F(TitleWindowTest, CarriesTheProgramIcon)
+{
+    const QIcon icon = windows.title->windowIcon();
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    const auto image = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const QPixmap program(QStringLiteral(":/app-icon.png"));
+    EXPECT_EQ(image(icon.pixmap(QSize(32, 32))), image(program));
+    EXPECT_EQ(image(icon.pixmap(QSize(16, 16))),
+              image(program.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+// A window the user minimised comes back when its link or button asks for it, in the
+// state it had before.
+TEST_F(TitleWindowTest, LinkBringsBackAMinimisedWindow)
+{
+    showTitle();
+    for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
+                                   static_cast<platform::AppWindow *>(windows.help)}) {
+        SCOPED_TRACE(w->caption().toStdString());
+        w->present();
+        w->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(w->isMinimized());
+        w == windows.menu ? windows.title->openMenu() : windows.title->openHelp();
+        EXPECT_FALSE(w->isMinimized());
+        EXPECT_TRUE(w->isVisible());
+    }
+    windows.licence->present();
+    windows.licence->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);
+    windows.menu->showLicence();
+    EXPECT_EQ(windows.licence->windowState(), Qt::WindowMaximized);
 }

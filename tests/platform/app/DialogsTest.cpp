@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -43,5 +44,36 @@ TEST(Dialogs, ShortMessagesKeepTheCaptionReadable)
         EXPECT_EQ(box->windowTitle(), kTitle);
         EXPECT_GE(box->width(), caption + kTitleBarExtras);
         box->hide();
+    }
+}
+
+// The box with a choice: the title as caption, "Start" the default that Enter presses,
+// "Cancel" the one Escape and the window's close press.
+TEST(Dialogs, ConfirmBoxKeys)
+{
+    const struct {
+        const char *name;
+        std::function<void(QMessageBox &)> act;
+        const char *pressed;
+    } cases[] = {
+        {"Enter", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Return); }, "Start"},
+        {"Escape", [](QMessageBox &box) { QTest::keyClick(&box, Qt::Key_Escape); }, "Cancel"},
+        {"close", [](QMessageBox &box) { box.close(); }, "Cancel"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QMessageBox> box = makeConfirmDialog(kTitle, QStringLiteral("Flashing light."),
+                                                             QStringLiteral("Start"), QStringLiteral("Cancel"));
+        box->setWindowModality(Qt::NonModal); // looked at, not waited for
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        EXPECT_EQ(box->windowTitle(), kTitle);
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        ASSERT_TRUE(box->defaultButton());
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Start"));
+        c.act(*box);
+        ASSERT_TRUE(box->clickedButton());
+        EXPECT_EQ(box->clickedButton()->text(), QString::fromLatin1(c.pressed));
+        EXPECT_FALSE(box->isVisible());
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The few window-manager requests Qt has no call for, made on X11 directly; elsewhere (the
+// offscreen platform of the tests, Wayland) each does nothing or answers nothing.
+
+#include <QWidget>
+#include <vector>
+
+namespace platform::x11 {
+
+// Asks the window manager to leave the window out of task bars and pagers
+// (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). Call it each time the window is
+// about to be mapped: a window manager reads these states when it maps a window and drops
+// them when the window is withdrawn; Qt keeps states it finds set at that moment.
+void leaveOutOfTaskbar(QWidget *window);
+
+// The window manager's client windows, bottom to top (_NET_CLIENT_LIST_STACKING); empty
+// when no window manager keeps that list.
+std::vector<WId> clientStacking();
+
+} // namespace platform::x11

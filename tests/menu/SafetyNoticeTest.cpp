@@ -1,0 +1,142 @@
+// The flashing-light notice before the first mode start of a settings file's life, and how
+// its answer is kept in the settings file.
+
+#include "app/ProgramWindows.h"
+#include "menu/MenuWindow.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
+#include "tests/support/TestServices.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace platform;
+
+namespace {
+
+// Program runs on one settings folder, as in the settings tests: start writes the file
+// first (or leaves it missing), end destroys the windows and returns the saved file.
+class SafetyNotice : public testing_support::AppTest {
+protected:
+    QString file() { return app().services().programFolder + QStringLiteral("trance.ini"); }
+    void start(const std::optional<QByteArray> &contents = std::nullopt)
+    {
+        if (contents) {
+            QFile f(file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(*contents);
+        }
+        createProgramWindows(app(), windows);
+    }
+    QByteArray end()
+    {
+        app().destroyWindows();
+        QFile f(file());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+    static void press(PanelButton *button) { emit button->clicked(); }
+    bool modeRunning() const { return windows.overlay->isVisible() || windows.picture->isVisible(); }
+    int asked() const { return int(services.confirms->titles.size()); }
+};
+
+const QByteArray kFirstRunFile = "[tool]\nedit1=\nlabel7=1\n[Form7]\nColor=-16777187\n"
+                                 "[Form7Panel1.]\nColor=15780518\n[Form7Panel2.]\nColor=15780518\n"
+                                 "[Form7Panel3.]\nColor=15780518\n[Form7Panel9.]\nColor=15780518\n"
+                                 "[Form7Panel10.]\nColor=15780518\n[Form7Panel11.]\nColor=15780518\n";
+
+} // namespace
+
+// The first start asks, in the program's own box: its title, a text that warns and tells
+// how to leave, "Start" and "Cancel". "Cancel" starts nothing (no window, no sound, no
+// cycle) and asks again at the next start; a run that only cancelled saves the first-run
+// file unchanged, with no trace of the notice.
+TEST_F(SafetyNotice, FirstStartAsksAndCancelStartsNothing)
+{
+    start();
+    press(windows.menu->tranceButton);
+    ASSERT_EQ(asked(), 1);
+    EXPECT_EQ(services.confirms->titles.first(), QStringLiteral("Mirvane \"Solenne\""));
+    EXPECT_EQ(services.confirms->buttons.first(), (QStringList{"Start", "Cancel"}));
+    const QString text = services.confirms->texts.first();
+    EXPECT_TRUE(text.contains(QStringLiteral("Escape"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("epilepsy"))) << text.toStdString();
+    EXPECT_FALSE(modeRunning());
+    EXPECT_TRUE(services.sound->calls.isEmpty());
+    EXPECT_FALSE(windows.menu->redPhaseTimer->enabled());
+    EXPECT_FALSE(windows.menu->digitRowTimer->enabled());
+
+    press(windows.menu->energyButton);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_FALSE(modeRunning());
+    EXPECT_FALSE(windows.menu->flickerAcknowledged());
+    EXPECT_EQ(end(), kFirstRunFile);
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
+}
+
+// "Start" starts the mode that asked; later starts of that run and of the next run do not
+// ask, and the answer is saved as one "[safety]" section after the other settings.
+TEST_F(SafetyNotice, StartStartsTheModeAndIsRemembered)
+{
+    start();
+    services.confirms->answers = {true};
+    press(windows.menu->tranceButton);
+    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(windows.overlay->isVisible());
+    EXPECT_TRUE(windows.picture->isVisible());
+    EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
+    press(windows.menu->energyButton);
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(end(), kFirstRunFile + "[safety]\nacknowledged=1\n");
+
+    start();
+    EXPECT_TRUE(windows.menu->flickerAcknowledged());
+    press(windows.menu->meditationButton);
+    EXPECT_EQ(asked(), 1);
+    EXPECT_TRUE(windows.overlay->isVisible());
+    const QByteArray second = end();
+    EXPECT_TRUE(second.endsWith("[Form7Panel11.]\nColor=15780518\n[safety]\nacknowledged=1\n")) << second.constData();
+    EXPECT_EQ(second.count("acknowledged"), 1);
+}
+
+// What a stored file says: the key, in any case, holding a non-zero integer, means
+// acknowledged, and never asks; a file of an earlier version (no key), a zero or a text that
+// is no number asks. Lines the program does not know are kept either way, and a cancelled
+// notice adds nothing.
+TEST_F(SafetyNotice, StoredAnswer)
+{
+    const struct {
+        const char *stored;
+        bool acknowledged;
+        const char *savedFrom; // how the saved file begins: nullptr, as stored
+    } cases[] = {
+        {"[safety]\nacknowledged=1\n", true, nullptr},
+        {"[Safety]\nAcknowledged=1\n", true, nullptr},
+        {"[safety]\nacknowledged=0x1\n", true, "[safety]\nacknowledged=1\n"},
+        {"[safety]\nacknowledged=0\n", false, nullptr},
+        {"[safety]\nacknowledged=yes\n", false, nullptr},
+        {"; an earlier version's file\n[Window]\nLeft=10\n[tool]\nvolume=3\n", false, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        services.confirms->titles.clear();
+        start(QByteArray(c.stored));
+        EXPECT_EQ(windows.menu->flickerAcknowledged(), c.acknowledged);
+        press(windows.menu->tranceButton); // cancelled if asked
+        EXPECT_EQ(asked(), c.acknowledged ? 0 : 1);
+        EXPECT_EQ(modeRunning(), c.acknowledged);
+        const QByteArray saved = end();
+        EXPECT_TRUE(saved.startsWith(c.savedFrom ? c.savedFrom : c.stored)) << saved.constData();
+        EXPECT_EQ(saved.count("cknowledged"), QByteArray(c.stored).count("cknowledged")) << saved.constData();
+    }
+}
+
+// "Play" loops the middle mode's sound without any window: no flicker, so no notice.
+TEST_F(SafetyNotice, PlayNeedsNoNotice)
+{
+    start();
+    press(windows.menu->playSoundButton);
+    EXPECT_EQ(asked(), 0);
+    EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
+    EXPECT_EQ(end(), kFirstRunFile);
+}
