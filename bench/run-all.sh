@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark with the build directory given (default build), and a minute of fuzzing.
+# Runs every benchmark with the build directory given (default build), and a minute of fuzzing
+# for each fuzz target.
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 build="${1:-build}"
@@ -7,5 +8,5 @@ for script in startup stimulation player kill-storm; do
   echo "== $script"
   "$here/$script.sh" "$build"
 done
-echo "== fuzz-settings (60 s)"
-"$here/fuzz-settings.sh" 60
+echo "== fuzz (60 s per target)"
+"$here/fuzz.sh" 60

@@ -10,7 +10,7 @@ package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man; the
 # desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr.
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
-           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev qt6-gtk-platformtheme
+           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db)
 
 want=("${build_pkgs[@]}")

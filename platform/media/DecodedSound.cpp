@@ -98,6 +98,9 @@ void DecodedSound::run(int fd)
     if (const std::optional<WavLayout> layout = wavLayout(head, qint64(m_identity.size))) {
         ok = decodeBlockwise(fd, *layout);
         ::close(fd);
+    } else if (!sdlCanConvertWhole(head, qint64(m_identity.size), m_format.frequency, m_format.channels)) {
+        ok = false; // SDL would overflow its buffer: silence
+        ::close(fd);
     } else {
         ok = decodeWhole(fd); // the file goes to SDL_mixer, which closes it
     }

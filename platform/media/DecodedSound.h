@@ -10,7 +10,8 @@
 //
 // Plain PCM and float WAV files are decoded block by block; anything else SDL_mixer can read
 // (ADPCM, 24-bit, other formats) is loaded whole by SDL_mixer on the worker, and plays once
-// it is done.
+// it is done, apart from a WAV whose conversion would overflow SDL's buffer
+// (sdlCanConvertWhole), which stays silent.
 
 #include <QtGlobal>
 #include <atomic>

@@ -24,4 +24,13 @@ struct WavLayout {
 // end of the file".
 std::optional<WavLayout> wavLayout(const QByteArray &head, qint64 fileBytes);
 
+// Whether SDL_mixer's loader may be given the file to convert whole to the output's rate and
+// channels: true for anything that is no WAV (it is not this check's business). SDL sizes its
+// conversion buffer (the samples as floats, at the larger channel count and the higher rate,
+// twice over) in an int, which past 2 GB overflows and writes past the buffer: a 3 KB file
+// at 1 Hz does it, and a 6 MB one at 1 kHz. So a WAV is refused when that buffer, reckoned
+// from the file's size, could pass 2 GB, when its rate or channels are outside those played
+// block by block, and when its "fmt " chunk does not start within `head`.
+bool sdlCanConvertWhole(const QByteArray &head, qint64 fileBytes, int outFrequency, int outChannels);
+
 } // namespace platform

@@ -45,6 +45,23 @@ QByteArray wavTone(int ms, int hz, int rate = 22050, int channels = 1)
     return bytes;
 }
 
+// A WAV of any format: its header and `dataBytes` bytes of `sample`.
+QByteArray wavOf(quint16 tag, int channels, int rate, int bits, int dataBytes, char sample)
+{
+    const int frameBytes = std::max(1, channels * bits / 8);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << tag << quint16(channels) << quint32(rate) << quint32(rate * frameBytes)
+        << quint16(frameBytes) << quint16(bits);
+    out.writeRawData("data", 4);
+    out << quint32(dataBytes);
+    return bytes + QByteArray(dataBytes, sample);
+}
+
 // Polls, in real time, until done() or a generous deadline.
 bool waitUntil(const std::function<bool()> &done)
 {
@@ -209,6 +226,35 @@ TEST_F(SoundOutput, FailuresGiveSilence)
     EXPECT_FALSE(AudioOutput::ensureOpen());
     EXPECT_FALSE(silent.playing());
     silent.playLooping(QString());
+}
+
+// WAVs that SDL_mixer loads whole: those whose conversion to the output would overflow SDL's
+// buffer (found by fuzzing: SDL asks for a negative size or writes past its buffer) are silent
+// without SDL ever seeing them; the others of the same formats play.
+TEST_F(SoundOutput, WavsSdlCannotConvertGiveSilence)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    constexpr quint16 kPcm = 1, kMuLaw = 7;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool plays;
+    } cases[] = {
+        {"8-bit mono at 1 Hz, 3,044 samples (3,088 bytes)", wavOf(kPcm, 1, 1, 8, 3044, '\x80'), false},
+        {"mu-law mono at 1 kHz, 6 MB", wavOf(kMuLaw, 1, 1000, 8, 6'000'000, '\xFF'), false},
+        {"8-bit mono at 999 Hz", wavOf(kPcm, 1, 999, 8, 100, '\x80'), false},
+        {"9 channels", wavOf(kPcm, 9, 8000, 8, 900, '\x80'), false},
+        {"mu-law mono at 8 kHz, a second", wavOf(kMuLaw, 1, 8000, 8, 8000, '\x10'), true},
+        {"mu-law mono at 1 kHz, 60 KB", wavOf(kMuLaw, 1, 1000, 8, 60'000, '\x10'), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlSoundPlayer player;
+        player.playLooping(file("1.wav", c.bytes));
+        ASSERT_TRUE(waitUntil([&] { return !player.loading(); }));
+        EXPECT_EQ(player.playing(), c.plays);
+        player.playLooping(QString());
+    }
 }
 
 // A sound is decoded on a worker while its channel already plays: starting it returns while
