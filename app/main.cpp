@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -32,6 +33,12 @@ int main(int argc, char **argv)
     // XWayland when it is there and the user has not chosen a platform.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+
+    // Every mode start decodes and scales pictures of a megabyte or more and frees the old
+    // ones. glibc would raise its mmap threshold to the largest block freed and serve the
+    // next such blocks from the heap, which fragments and never shrinks over a session; a
+    // fixed threshold keeps them mapped apart and given back whole when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 
     platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);

@@ -8,7 +8,8 @@
 # Goal, after a one-minute warm-up: resident memory grows by less than 1 MiB, the others by 0.
 # Usage: bench/soak.sh [build dir, default build] [minutes per part, default 10] [part]
 # where part is modes, player or both (the default). Two parts run as two commands at once
-# take half the time; each has its own X server.
+# take half the time; each has its own X server. With SOAK_SAMPLES=FOLDER the samples of each
+# part are kept there as PART.samples ("seconds rss_kib fds threads x_resources" a line).
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 minutes="${2:-10}"
@@ -50,6 +51,7 @@ soak() {
     if [ "$t" -ge "$next_step" ]; then "$step"; next_step=$((next_step + 30)); fi
     sleep 1
   done
+  [ -z "${SOAK_SAMPLES:-}" ] || cp "$log" "$SOAK_SAMPLES/$name.samples"
   awk -v name="$name" -v extra="${3:-}" '
     $1 >= 60 && !base { base = 1; r0 = $2; f0 = $3; h0 = $4; x0 = $5 }
     { r = $2; f = $3; h = $4; x = $5 }
