@@ -39,6 +39,9 @@ int main(int argc, char **argv)
     // next such blocks from the heap, which fragments and never shrinks over a session; a
     // fixed threshold keeps them mapped apart and given back whole when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The few helper threads (fonts, the title picture, a sound's decoder) allocate little and
+    // briefly; an arena of their own each would keep its pages for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
 
     platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
