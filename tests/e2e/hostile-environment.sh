@@ -13,7 +13,6 @@ here=$(dirname "$(readlink -f "$0")")
 source "$here/xsession.sh"
 start_x_session
 work_copy "$exe"
-cd "$work"
 # Every row starts a settings file that has seen the photosensitivity notice.
 fresh_settings() { printf '[safety]\nacknowledged=1\n' > "$work/trance.ini"; }
 

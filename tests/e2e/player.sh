@@ -11,7 +11,6 @@ source "$here/xsession.sh"
 start_x_session
 
 work_copy "$exe"
-cd "$work"
 
 # A user whose desktop folder is not called "Desktop".
 export HOME="$work/home"

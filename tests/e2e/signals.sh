@@ -11,7 +11,6 @@ source "$here/xsession.sh"
 start_x_session
 
 work_copy "$exe"
-cd "$work"
 ini="$work/trance.ini"
 acknowledge_flicker
 sox -n -r 44100 -c 2 "$work/1.wav" synth 2 sine 330 vol 0.1 2>/dev/null

@@ -8,7 +8,6 @@ source "$here/xsession.sh"
 start_x_session
 
 work_copy "$exe"
-cd "$work"
 
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!

@@ -11,7 +11,6 @@ source "$here/xsession.sh"
 export XVFB_SCREEN=1280x1024x24
 
 work_copy "$exe"
-cd "$work"
 
 # frame_geometry WINDOW: WIDTHxHEIGHT+X+Y of the window manager's frame around it: the
 # window's own geometry grown by the frame's extents (_NET_FRAME_EXTENTS: left, right, top,

@@ -103,12 +103,13 @@ stop_process() {
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
-# user would have it; when the script ends, the program started as $pid, the X session and
-# the folder go.
+# user would have it, made the current folder; when the script ends, the program started as
+# $pid, the X session and the folder go.
 work_copy() {
   work=$(mktemp -d)
   trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
   cp "$1" "$work/mirvane"
+  cd "$work"
 }
 
 # acknowledge_flicker: a settings file beside the copy whose user has answered the modes'

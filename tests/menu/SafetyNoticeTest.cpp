@@ -5,7 +5,7 @@
 #include "menu/MenuWindow.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
-#include "tests/support/TestServices.h"
+#include "tests/support/SettingsFileTest.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -15,35 +15,14 @@ using namespace platform;
 
 namespace {
 
-// Program runs on one settings folder, as in the settings tests: start writes the file
-// first (or leaves it missing), end destroys the windows and returns the saved file.
-class SafetyNotice : public testing_support::AppTest {
+class SafetyNotice : public testing_support::SettingsFileTest {
 protected:
-    QString file() { return app().services().programFolder + QStringLiteral("trance.ini"); }
-    void start(const std::optional<QByteArray> &contents = std::nullopt)
-    {
-        if (contents) {
-            QFile f(file());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(*contents);
-        }
-        createProgramWindows(app(), windows);
-    }
-    QByteArray end()
-    {
-        app().destroyWindows();
-        QFile f(file());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
     static void press(PanelButton *button) { emit button->clicked(); }
     bool modeRunning() const { return windows.overlay->isVisible() || windows.picture->isVisible(); }
     int asked() const { return int(services.confirms->titles.size()); }
 };
 
-const QByteArray kFirstRunFile = "[tool]\nedit1=\nlabel7=1\n[Form7]\nColor=-16777187\n"
-                                 "[Form7Panel1.]\nColor=15780518\n[Form7Panel2.]\nColor=15780518\n"
-                                 "[Form7Panel3.]\nColor=15780518\n[Form7Panel9.]\nColor=15780518\n"
-                                 "[Form7Panel10.]\nColor=15780518\n[Form7Panel11.]\nColor=15780518\n";
+using testing_support::kFirstRunFile;
 
 } // namespace
 

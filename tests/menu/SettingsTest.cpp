@@ -1,7 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "platform/core/ProgramFolder.h"
 #include "menu/MenuWindow.h"
-#include "tests/support/TestServices.h"
+#include "tests/support/SettingsFileTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,47 +15,8 @@ using namespace platform;
 
 namespace {
 
-// Program runs on one settings folder: start writes the file first (or leaves it missing),
-// end destroys the windows as the end of the program does and returns the saved file.
-class Settings : public testing_support::AppTest {
-protected:
-    QString file() { return app().services().programFolder + QStringLiteral("trance.ini"); }
-
-    void start(const std::optional<QByteArray> &contents = std::nullopt)
-    {
-        if (contents) {
-            QFile f(file());
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(*contents);
-        }
-        createProgramWindows(app(), windows);
-    }
-    QByteArray end()
-    {
-        app().destroyWindows();
-        QFile f(file());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
-    }
-    QStringList errors() const { return services.errors->messages; }
-};
-
-const QByteArray kFirstRunFile = "[tool]\n"
-                                 "edit1=\n"
-                                 "label7=1\n"
-                                 "[Form7]\n"
-                                 "Color=-16777187\n"
-                                 "[Form7Panel1.]\n"
-                                 "Color=15780518\n"
-                                 "[Form7Panel2.]\n"
-                                 "Color=15780518\n"
-                                 "[Form7Panel3.]\n"
-                                 "Color=15780518\n"
-                                 "[Form7Panel9.]\n"
-                                 "Color=15780518\n"
-                                 "[Form7Panel10.]\n"
-                                 "Color=15780518\n"
-                                 "[Form7Panel11.]\n"
-                                 "Color=15780518\n";
+using Settings = testing_support::SettingsFileTest;
+using testing_support::kFirstRunFile;
 
 } // namespace
 

@@ -16,7 +16,6 @@ source "$here/../e2e/xsession.sh"
 export XVFB_SCREEN=1280x1024x24
 
 work_copy "$exe"
-cd "$work"
 
 # start_trance WHERE: the program, its menu, and "Trance relaxation"; sets $overlay, $picture.
 start_trance() {

@@ -12,7 +12,6 @@ source "$here/../e2e/xsession.sh"
 start_x_session
 
 work_copy "$exe"
-cd "$work"
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
 

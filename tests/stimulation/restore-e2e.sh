@@ -14,7 +14,6 @@ source "$here/../e2e/xsession.sh"
 start_x_session
 
 work_copy "$exe"
-cd "$work"
 acknowledge_flicker
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
