@@ -163,12 +163,26 @@ found=0
 printf '%-9s %10s %7s %9s %8s\n' target inputs cov findings time
 for target in $targets; do
   case $target in
-    jpeg) binary=jpeg_picture_fuzz; memory=(-malloc_limit_mb=256) ;;
-    settings) binary=ini_file_fuzz; memory=() ;;
+    jpeg) binary=jpeg_picture_fuzz; memory=(-malloc_limit_mb=256); target_asan= ;;
+    settings) binary=ini_file_fuzz; memory=(); target_asan= ;;
     # Not after every input: a sound's decoder thread frees its last blocks after the input
     # ends, which makes libFuzzer stop the world for a leak check nearly every time. Leaks
     # are still found, once, when the run ends.
-    media) binary=media_fuzz; memory=(-malloc_limit_mb=512 -detect_leaks=0) ;;
+    #
+    # SDL reserves a WAV chunk's size as its header claims before reading it: 4 GB for a
+    # 45-byte file. On a desktop that costs nothing (the pages are never touched: 11 MB
+    # resident, 1 ms), but AddressSanitizer poisons shadow memory for the whole block, seconds
+    # per input, which ends in timeouts. So here a block over 512 MB is refused, as a system
+    # without overcommit would, and the decoders' out-of-memory paths are fuzzed instead;
+    # memory really used stays bounded by -rss_limit_mb.
+    #
+    # And SDL_mixer's MIDI synthesizer is left out: it loads a whole sound font for every
+    # input that starts "MThd", half a second under the sanitizers (0.1 s without), which
+    # once the corpus holds a few such inputs is most of the run. It is a library's path,
+    # not the program's: its tracks and sounds are MP3 and WAV.
+    media) binary=media_fuzz; memory=(-detect_leaks=0)
+      target_asan=allocator_may_return_null=1:max_allocation_size_mb=512
+      export SDL_MIXER_DISABLE_FLUIDSYNTH=1 ;;
   esac
   seeds=$build/seeds-$target corpus=$build/corpus-$target findings=$build/findings/$target
   rm -rf "$seeds"
@@ -178,7 +192,7 @@ for target in $targets; do
   before=$(find "$findings" -type f | wc -l)
   start=$(date +%s%N)
   status=0
-  "$build/$binary" -max_total_time="$seconds" -runs="$inputs" -timeout=5 -rss_limit_mb=2048 "${memory[@]}" \
+  ASAN_OPTIONS=$ASAN_OPTIONS${target_asan:+:$target_asan} "$build/$binary" -max_total_time="$seconds" -runs="$inputs" -timeout=5 -rss_limit_mb=2048 "${memory[@]}" \
     -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
   elapsed=$((($(date +%s%N) - start) / 1000000000))
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
