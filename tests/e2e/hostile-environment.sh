@@ -42,7 +42,7 @@ pid=$!
 open_menu
 sleep 0.5
 xdotool mousemove --window "$menu" 392 60 click 1 # "Trance relaxation"
-wait_for_window '^Form5$' 5 >/dev/null || fail "$row: the mode did not start"
+wait_for_window '^Form5$' 15 >/dev/null || fail "$row: the mode did not start"
 xdotool key Escape
 sleep 0.5
 [ "$(error_boxes)" -eq 0 ] || fail "$row: a mode without sound showed a box"

@@ -28,7 +28,7 @@ for case in "TERM 0" "HUP 0" "INT 130"; do
   sleep 0.3
   if [ "$signal" = INT ]; then
     xdotool mousemove --window "$menu" 392 60 click 1
-    wait_for_window '^Form5$' 5 >/dev/null || fail "the mode did not start"
+    wait_for_window '^Form5$' 15 >/dev/null || fail "the mode did not start"
     sleep 0.5
   fi
   t0=$(date +%s%N)

@@ -128,7 +128,8 @@ open_menu() {
   menu=$(wait_for_window '^Menu$' 10) || fail "clicking Menu did not open the menu window"
 }
 
-# wait_for_window REGEX SECONDS: prints the first matching window id
+# wait_for_window REGEX SECONDS: prints the first matching window id. The scripts give a mode
+# start 15 s: under the sanitizers on a loaded machine one has taken over 5.
 wait_for_window() {
   local i id
   for i in $(seq 1 $(( $2 * 10 ))); do

@@ -25,8 +25,8 @@ start_trance() {
   open_menu
   sleep 0.5
   xdotool mousemove --window "$menu" 392 60 click 1
-  overlay=$(wait_for_window '^Form5$' 5) || fail "$1: the mode did not start"
-  picture=$(wait_for_window '^Form2$' 5) || fail "$1: the picture window did not come up"
+  overlay=$(wait_for_window '^Form5$' 15) || fail "$1: the mode did not start"
+  picture=$(wait_for_window '^Form2$' 15) || fail "$1: the picture window did not come up"
   sleep 0.5
 }
 end_program() {

@@ -34,7 +34,7 @@ xdotool mousemove --window "$menu" 392 60 click 1
 wait_for_window "$notice_title" 5 >/dev/null || fail "the notice did not ask again after Escape"
 sleep 0.3
 xdotool key Return
-wait_for_window '^Form5$' 5 >/dev/null || fail "Enter on the notice did not start the mode"
+wait_for_window '^Form5$' 15 >/dev/null || fail "Enter on the notice did not start the mode"
 xdotool key Escape
 sleep 0.5
 echo "notice: Escape starts nothing, Enter starts the mode"
@@ -42,7 +42,7 @@ echo "notice: Escape starts nothing, Enter starts the mode"
 # The three mode buttons of the menu window, at their centres; no notice any more.
 for y in 60 108 156; do
   xdotool mousemove --window "$menu" 392 "$y" click 1
-  wait_for_window '^Form5$' 5 >/dev/null || fail "mode at $y: the overlay did not appear"
+  wait_for_window '^Form5$' 15 >/dev/null || fail "mode at $y: the overlay did not appear"
   visible Form2 || fail "mode at $y: the picture window did not appear"
   ! visible "${notice_title:1:-1}" || fail "mode at $y: the notice asked again"
   sleep 0.3
@@ -56,7 +56,7 @@ done
 
 # The clicks: the overlay goes first, then the picture window.
 xdotool mousemove --window "$menu" 392 60 click 1
-wait_for_window '^Form5$' 5 >/dev/null || fail "the overlay did not appear again"
+wait_for_window '^Form5$' 15 >/dev/null || fail "the overlay did not appear again"
 sleep 0.3
 xdotool mousemove 640 700 click 1
 sleep 0.5

@@ -30,8 +30,8 @@ our_stacking() {
 start_trance() {
   xdotool windowactivate --sync "$menu"
   xdotool mousemove --window "$menu" 392 60 click 1
-  overlay=$(wait_for_window '^Form5$' 5) || fail "the mode did not start"
-  picture=$(wait_for_window '^Form2$' 5) || fail "the picture window did not come up"
+  overlay=$(wait_for_window '^Form5$' 15) || fail "the mode did not start"
+  picture=$(wait_for_window '^Form2$' 15) || fail "the picture window did not come up"
   sleep 0.5
 }
 
