@@ -102,7 +102,7 @@ void DecodedSound::run(int fd)
         ok = false; // SDL would overflow its buffer: silence
         ::close(fd);
     } else {
-        ok = decodeWhole(fd); // the file goes to SDL_mixer, which closes it
+        ok = decodeWhole(fd); // closes the file
     }
     m_state.store(ok && m_available.load(std::memory_order_relaxed) > 0 ? State::Complete : State::Failed,
                   std::memory_order_release);
@@ -182,7 +182,10 @@ bool DecodedSound::decodeWhole(int fd)
     if (!rw)
         return false;
     // SDL_mixer converts to the device's format as it loads; it only reads the format here.
-    Mix_Chunk *chunk = sdl()->Mix_LoadWAV_RW(rw, 1);
+    // It only borrows the file: asked to close it, it leaves it open on some of its failures
+    // (eight zero bytes do it), one descriptor lost for every start of such a sound.
+    Mix_Chunk *chunk = sdl()->Mix_LoadWAV_RW(rw, 0);
+    rw->close(rw);
     if (!chunk)
         return false;
     const size_t bytes = chunk->alen / size_t(std::max(1, m_format.frameBytes())) * size_t(m_format.frameBytes());

@@ -14,10 +14,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
+#include <dirent.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 
 using platform::AudioOutput;
 using platform::SdlSoundPlayer;
@@ -60,6 +62,17 @@ QByteArray wavOf(quint16 tag, int channels, int rate, int bits, int dataBytes, c
     out.writeRawData("data", 4);
     out << quint32(dataBytes);
     return bytes + QByteArray(dataBytes, sample);
+}
+
+int openDescriptors()
+{
+    int n = 0;
+    DIR *folder = ::opendir("/proc/self/fd");
+    while (folder && ::readdir(folder))
+        ++n;
+    if (folder)
+        ::closedir(folder);
+    return n;
 }
 
 // Polls, in real time, until done() or a generous deadline.
@@ -203,17 +216,28 @@ TEST_F(SoundOutput, PlaysAlongsideMusicAndOtherSounds)
     Mix_FreeChunk(other);
 }
 
-// Whatever goes wrong, the answer is silence, never an error: no such file, a file that is
-// no sound, no audio device at all.
+// Whatever goes wrong, the answer is silence, never an error: no such file, files that are
+// no sound (and leave no descriptor open behind them), no audio device at all.
 TEST_F(SoundOutput, FailuresGiveSilence)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
     SdlSoundPlayer player;
     player.playLooping(path("missing.wav"));
     EXPECT_FALSE(player.playing());
-    player.playLooping(file("text.wav", "not a sound at all"));
-    ASSERT_TRUE(waitUntil([&] { return !player.loading(); }));
-    EXPECT_FALSE(player.playing());
+    ASSERT_TRUE(AudioOutput::ensureOpen());
+    const int descriptors = openDescriptors();
+    const std::pair<const char *, QByteArray> noSounds[] = {
+        {"text.wav", "not a sound at all"},
+        {"zeros.wav", QByteArray(8, '\0')},
+        {"sync.wav", QByteArray("\xFF\xFF\x02\x00\xFE\xFF\xFF\xFF\x00\x00\x00", 11)},
+    };
+    for (const auto &[name, bytes] : noSounds) {
+        SCOPED_TRACE(name);
+        player.playLooping(file(name, bytes));
+        ASSERT_TRUE(waitUntil([&] { return !player.loading(); }));
+        EXPECT_FALSE(player.playing());
+        EXPECT_EQ(openDescriptors(), descriptors);
+    }
     player.playLooping(file("3.wav", wavTone(50, 440)));
     EXPECT_TRUE(player.playing());
     player.playLooping(path("missing.wav")); // the old sound stops all the same
