@@ -4,7 +4,8 @@
 // Besides crashes, sanitizer reports and hangs (libFuzzer's -timeout), it checks the
 // contracts of platform/media/MediaPlayer.h and SdlMediaDevice.h: an open either succeeds or
 // raises MediaDeviceError with a text and leaves nothing open; an open track has a length,
-// its position stays within it, and a stopped track keeps its position.
+// its position stays within it, and a stopped track keeps its position. And no input leaves
+// a file descriptor open.
 //
 // Per input the bytes go to one fresh file on a memory file system; SDL and the audio output
 // are opened once for the whole run.
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
@@ -43,6 +45,17 @@ constexpr auto kPlayFor = std::chrono::milliseconds(1);
 {
     std::fprintf(stderr, "invariant broken: %s %s\n", what, qPrintable(detail));
     std::abort();
+}
+
+int openDescriptors()
+{
+    int n = 0;
+    DIR *folder = ::opendir("/proc/self/fd");
+    while (folder && ::readdir(folder))
+        ++n;
+    if (folder)
+        ::closedir(folder);
+    return n;
 }
 
 void removeFolder()
@@ -139,5 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeTrack(data, size);
     playTrack();
     loopSound();
+    // A descriptor left open is a leak the sanitizers do not see. The decoders' libraries may
+    // open a few of their own the first time they are used, hence the slack.
+    static const int allowed = openDescriptors() + 4;
+    if (openDescriptors() > allowed)
+        failed("descriptors left open", QString::number(openDescriptors()));
     return 0;
 }
