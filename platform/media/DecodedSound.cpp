@@ -85,7 +85,12 @@ std::shared_ptr<DecodedSound> DecodedSound::decode(int fd, const FileIdentity &i
     // The worker keeps the sound alive for as long as it writes to it, and nothing waits for
     // it: a read stuck on a dead network share never holds up a mode start or the program's
     // end.
-    std::thread([sound, fd] { sound->run(fd); }).detach();
+    std::thread([sound, fd] {
+        sound->run(fd);
+        // SDL keeps an error text for each thread that had an error, and frees it at the end
+        // of threads it made itself only: some 170 bytes lost with every sound that failed.
+        sdl()->SDL_TLSCleanup();
+    }).detach();
     return sound;
 }
 

@@ -21,7 +21,8 @@
     X(SDL_AudioStreamPut)                                                                                              \
     X(SDL_AudioStreamGet)                                                                                              \
     X(SDL_AudioStreamFlush)                                                                                            \
-    X(SDL_FreeAudioStream)
+    X(SDL_FreeAudioStream)                                                                                             \
+    X(SDL_TLSCleanup)
 
 #define MIRVANE_MIX_FUNCTIONS(X)                                                                                       \
     X(Mix_Init)                                                                                                        \

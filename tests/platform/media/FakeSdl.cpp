@@ -58,6 +58,12 @@ Mix_Chunk *SDLCALL loadWav(SDL_RWops *source, int freeSource)
     return s_real->Mix_LoadWAV_RW(source, freeSource);
 }
 
+void SDLCALL tlsCleanup()
+{
+    ++s_state.threadStatesFreed;
+    s_real->SDL_TLSCleanup();
+}
+
 } // namespace
 
 FakeSdl::FakeSdl()
@@ -71,10 +77,12 @@ FakeSdl::FakeSdl()
     s_api.SDL_NewAudioStream = newAudioStream;
     s_api.SDL_AudioStreamPut = audioStreamPut;
     s_api.Mix_LoadWAV_RW = loadWav;
+    s_api.SDL_TLSCleanup = tlsCleanup;
     s_state.openAttempts = 0;
     s_state.openFailuresLeft = 0;
     s_state.decodesStarted = 0;
     s_state.decoderHeld = false;
+    s_state.threadStatesFreed = 0;
     platform::useSdlApiForTests(&s_api);
 }
 

@@ -17,6 +17,7 @@ struct State {
     QByteArray openFailure;          // the reason the failing opens give
     std::atomic<int> decodesStarted{0}; // sound decodes begun (one per sound decoded)
     std::atomic<bool> decoderHeld{false};
+    std::atomic<int> threadStatesFreed{0}; // SDL_TLSCleanup calls
 };
 
 // Puts the fake in place for its lifetime; one at a time.

@@ -282,7 +282,8 @@ TEST_F(SoundOutput, WavsSdlCannotConvertGiveSilence)
 }
 
 // A sound is decoded on a worker while its channel already plays: starting it returns while
-// the decoder is held, and the sound is heard once the decoder goes on.
+// the decoder is held, and the sound is heard once the decoder goes on; the worker then frees
+// what SDL keeps for its thread.
 TEST_F(SoundOutput, DecodesOffTheCallersThread)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
@@ -310,6 +311,7 @@ TEST_F(SoundOutput, DecodesOffTheCallersThread)
     fake.holdDecoder(false);
     EXPECT_TRUE(waitUntil([&] { return player.heard(); }));
     EXPECT_TRUE(player.playing());
+    EXPECT_TRUE(waitUntil([&] { return fake.state().threadStatesFreed == 1; }));
     player.playLooping(QString());
 }
 
