@@ -172,16 +172,17 @@ for target in $targets; do
     # SDL reserves a WAV chunk's size as its header claims before reading it: 4 GB for a
     # 45-byte file. On a desktop that costs nothing (the pages are never touched: 11 MB
     # resident, 1 ms), but AddressSanitizer poisons shadow memory for the whole block, seconds
-    # per input, which ends in timeouts. So here a block over 512 MB is refused, as a system
-    # without overcommit would, and the decoders' out-of-memory paths are fuzzed instead;
-    # memory really used stays bounded by -rss_limit_mb.
+    # per input, which ends in timeouts. So here a block over 64 MB is refused, as a system
+    # short of memory would, and the decoders' out-of-memory paths are fuzzed instead. The
+    # most an input of a few tens of KB can rightly need is some 26 MB (a 4-bit WAV at 1 kHz
+    # converted to 48 kHz floats); memory really used stays bounded by -rss_limit_mb.
     #
     # And SDL_mixer's MIDI synthesizer is left out: it loads a whole sound font for every
     # input that starts "MThd", half a second under the sanitizers (0.1 s without), which
     # once the corpus holds a few such inputs is most of the run. It is a library's path,
     # not the program's: its tracks and sounds are MP3 and WAV.
     media) binary=media_fuzz; memory=(-detect_leaks=0)
-      target_asan=allocator_may_return_null=1:max_allocation_size_mb=512
+      target_asan=allocator_may_return_null=1:max_allocation_size_mb=64
       export SDL_MIXER_DISABLE_FLUIDSYNTH=1 ;;
   esac
   seeds=$build/seeds-$target corpus=$build/corpus-$target findings=$build/findings/$target
