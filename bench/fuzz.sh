@@ -174,8 +174,9 @@ for target in $targets; do
     # resident, 1 ms), but AddressSanitizer poisons shadow memory for the whole block, seconds
     # per input, which ends in timeouts. So here a block over 64 MB is refused, as a system
     # short of memory would, and the decoders' out-of-memory paths are fuzzed instead. The
-    # most an input of a few tens of KB can rightly need is some 26 MB (a 4-bit WAV at 1 kHz
-    # converted to 48 kHz floats); memory really used stays bounded by -rss_limit_mb.
+    # most an input of the fuzzer's size (up to some 34 KB) can rightly need is about 52 MB:
+    # SDL's buffer for a 4-bit WAV at 1 kHz made 48 kHz stereo floats, as sdlCanConvertWhole
+    # reckons it. Memory really used stays bounded by -rss_limit_mb.
     #
     # And SDL_mixer's MIDI synthesizer is left out: it loads a whole sound font for every
     # input that starts "MThd", half a second under the sanitizers (0.1 s without), which
