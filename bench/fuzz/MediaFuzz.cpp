@@ -15,6 +15,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -23,12 +24,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace platform;
+using testing_support::openDescriptors;
 
 namespace {
 
@@ -45,17 +46,6 @@ constexpr auto kPlayFor = std::chrono::milliseconds(1);
 {
     std::fprintf(stderr, "invariant broken: %s %s\n", what, qPrintable(detail));
     std::abort();
-}
-
-int openDescriptors()
-{
-    int n = 0;
-    DIR *folder = ::opendir("/proc/self/fd");
-    while (folder && ::readdir(folder))
-        ++n;
-    if (folder)
-        ::closedir(folder);
-    return n;
 }
 
 void removeFolder()

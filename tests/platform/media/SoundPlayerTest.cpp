@@ -4,6 +4,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/SdlSoundPlayer.h"
 #include "tests/platform/media/FakeSdl.h"
+#include "tests/support/OpenDescriptors.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <atomic>
-#include <dirent.h>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 
 using platform::AudioOutput;
 using platform::SdlSoundPlayer;
+using testing_support::openDescriptors;
 
 namespace {
 
@@ -62,17 +63,6 @@ QByteArray wavOf(quint16 tag, int channels, int rate, int bits, int dataBytes, c
     out.writeRawData("data", 4);
     out << quint32(dataBytes);
     return bytes + QByteArray(dataBytes, sample);
-}
-
-int openDescriptors()
-{
-    int n = 0;
-    DIR *folder = ::opendir("/proc/self/fd");
-    while (folder && ::readdir(folder))
-        ++n;
-    if (folder)
-        ::closedir(folder);
-    return n;
 }
 
 // Polls, in real time, until done() or a generous deadline.
