@@ -104,10 +104,11 @@ stop_process() {
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
 # user would have it, made the current folder; when the script ends, the program started as
-# $pid, the X session and the folder go.
+# $pid, the X session and the folder go. The program is waited for before the folder goes:
+# asked to end, it saves its settings there.
 work_copy() {
   work=$(mktemp -d)
-  trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT
+  trap 'stop_process "${pid:-}"; stop_x_session; rm -rf "$work"' EXIT
   cp "$1" "$work/mirvane"
   cd "$work"
 }
