@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include "tests/support/OpenDescriptors.h"
 #include "tests/support/TempFolder.h"
 
 #include <QTemporaryDir>
@@ -126,11 +127,10 @@ TEST(FileSearch, HoldsNothingOpen)
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     make(folder, {"a.mp3"});
-    const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
-    const auto before = openFiles();
+    const auto before = testing_support::openDescriptors();
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(findFiles(folder + "/*.mp3").size(), 1u);
-    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(testing_support::openDescriptors(), before);
 }
 
 // The wildcards of a search pattern.
