@@ -1,5 +1,6 @@
 // The program's start: the application object, the windows in their order, the message loop.
 
+#include "app/CommandLine.h"
 #include "app/ProgramWindows.h"
 #include "platform/app/Application.h"
 #include "platform/core/Places.h"
@@ -25,6 +26,8 @@ bool haveDisplay()
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = answerInformationOptions(argc, argv))
+        return *status;
     if (!haveDisplay()) {
         std::fprintf(stderr, "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
         return 2;

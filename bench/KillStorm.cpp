@@ -86,7 +86,8 @@ int main(int argc, char **argv)
         }
         const pid_t writer = fork();
         if (writer == 0) {
-            std::freopen("/dev/null", "w", stdout); // the writer counts its rounds there
+            if (!std::freopen("/dev/null", "w", stdout)) // the writer counts its rounds there
+                _exit(126);
             execl(argv[1], argv[1], QFile::encodeName(path).constData(), static_cast<char *>(nullptr));
             _exit(127);
         }

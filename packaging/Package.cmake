@@ -28,9 +28,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mirvane.org/")
 # with dlopen by soname (libSDL2-2.0.so.0, libSDL2_mixer-2.0.so.0; platform/SdlApi.cpp), which
 # dpkg-shlibdeps cannot see: without them the modes are silent and the player plays nothing,
 # so they are dependencies, not recommendations. The mixer's track length and position calls
-# arrived in 2.6.0.
+# arrived in 2.6.0. The fonts are the families the layouts are drawn for
+# (platform/widgets/Fonts.cpp); in another family fixed boxes shrink their texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0 (>= 2.6.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-dejavu-core, fonts-liberation2")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE OFF)
 
 include(CPack)

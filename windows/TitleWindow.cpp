@@ -46,7 +46,9 @@ void TitleWindow::createControls()
          {"Times New Roman", 35, true, true, colours::lime}},
         {&TitleWindow::studioLine, "studioLine", {192, 264, 469, 37}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
          {"MS Sans Serif", 35, true, true, colours::white}},
-        {&TitleWindow::aboutLink, "aboutLink", {32, 512, 55, 24}, QStringLiteral("About"),
+        // Designed 32, 512; 55 x 24: widened about the same centre, since Times New Roman's
+        // bold "About" at this height is 56 pixels wide, in Liberation Serif as in the original.
+        {&TitleWindow::aboutLink, "aboutLink", {31, 512, 57, 24}, QStringLiteral("About"),
          {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Fixed, Qt::AlignCenter, false,
          &TitleWindow::openAbout},
         {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"),

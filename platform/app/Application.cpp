@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/X11Window.h"
 
 #include <QApplication>
@@ -21,8 +22,10 @@ Application::Application(Services services) : m_services(std::move(services))
     Q_ASSERT(!s_instance);
     s_instance = this;
     installErrorSink(this);
-    if (qApp)
+    if (qApp) {
         QApplication::setQuitOnLastWindowClosed(false); // only the main window ends the loop
+        useDesignedFamilies();
+    }
 }
 
 Application::~Application()

@@ -17,6 +17,7 @@ void Label::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    m_drawnFont.reset();
     fit();
     update();
 }
@@ -30,12 +31,14 @@ void Label::setTransparent(bool transparent)
 void Label::setAutoSize(bool autoSize)
 {
     m_autoSize = autoSize;
+    m_drawnFont.reset();
     fit();
 }
 
 void Label::setWordWrap(bool wrap)
 {
     m_wordWrap = wrap;
+    m_drawnFont.reset();
     fit();
     update();
 }
@@ -101,6 +104,29 @@ QSize Label::measure() const
     return {m_wordWrap ? width() : bounds.width(), bounds.height()};
 }
 
+QFont Label::drawnFont() const
+{
+    if (m_autoSize || m_caption.isEmpty())
+        return font();
+    if (!m_drawnFont) {
+        constexpr int kSmallest = 6; // below this a text is no longer read, whole or not
+        QFont f = font();
+        for (int px = f.pixelSize(); px > kSmallest && !fitsBox(f); --px)
+            f.setPixelSize(px - 1);
+        m_drawnFont = f;
+    }
+    return *m_drawnFont;
+}
+
+bool Label::fitsBox(const QFont &font) const
+{
+    if (font.pixelSize() <= 0)
+        return true; // a point-sized font is none of the layouts'
+    const QRect bounds = QFontMetrics(font).boundingRect(QRect(0, 0, m_wordWrap ? width() : 100000, 100000),
+                                                         textFlags() & ~Qt::AlignHorizontal_Mask, m_caption);
+    return bounds.width() <= width() && bounds.height() <= height();
+}
+
 void Label::forgetSizes()
 {
     for (Fitted &f : m_fitted)
@@ -118,10 +144,17 @@ bool Label::event(QEvent *event)
 void Label::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
+        m_drawnFont.reset();
         forgetSizes();
         fit();
     }
     QWidget::changeEvent(event);
+}
+
+void Label::resizeEvent(QResizeEvent *event)
+{
+    m_drawnFont.reset();
+    QWidget::resizeEvent(event);
 }
 
 void Label::paintEvent(QPaintEvent *)
@@ -129,7 +162,7 @@ void Label::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (!m_transparent)
         p.fillRect(rect(), palette().color(QPalette::Window));
-    p.setFont(font());
+    p.setFont(drawnFont());
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), textFlags(), m_caption);
 }

@@ -4,6 +4,7 @@
 // background, so its parent shows through; an opaque one paints its parent's colour.
 
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 
@@ -24,6 +25,11 @@ public:
     void setWordWrap(bool wrap);
     void setAlignment(Qt::Alignment alignment);
 
+    // The font the caption is drawn in. A label of fixed size draws it in its own font when
+    // the text fits its box, and otherwise a pixel at a time smaller until it does: where a
+    // layout's designed family is missing and a wider one stands in, a text stays whole.
+    QFont drawnFont() const;
+
     // The caption as a person reads it: prefixes resolved ("a&&b" -> "a&b", "&File" -> "File").
     static QString displayText(const QString &caption);
 
@@ -36,12 +42,14 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void changeEvent(QEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     int textFlags() const;
     void fit();
     QSize measure() const;
     void forgetSizes();
+    bool fitsBox(const QFont &font) const;
 
     QString m_caption;
     bool m_transparent = false;
@@ -57,6 +65,7 @@ private:
     };
     Fitted m_fitted[2];
     int m_nextFitted = 0;
+    mutable std::optional<QFont> m_drawnFont; // measured when first drawn, until anything changes
 };
 
 } // namespace platform

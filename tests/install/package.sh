@@ -42,14 +42,21 @@ diff <(installed_files "$id" | sed 's|^|usr/|') \
   fail "the package's files differ from the expected list (< expected, > packaged)"
 dpkg-deb -c "$deb" | awk '$2 != "root/root" {bad = 1} END {exit bad}' || fail "files not owned by root in the package"
 
-# No warning is kept. The infos are shown, not failed on: the build's own compiler flags
-# (no -D_FORTIFY_SOURCE, no -z now; hardening-no-fortify-functions, hardening-no-bindnow) and
-# the .comment section strip leaves (binary-has-unneeded-section).
+# No warning is kept, and the executable carries every hardening Debian builds with: no
+# hardening-* info either. The infos left are shown, not failed on.
 lintian --fail-on error,warning --display-info "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$work/lintian.log"
 [ "${PIPESTATUS[0]}" = 0 ] ||
   fail "lintian found errors or warnings (above)"
+! grep -E '^[A-Z]: .* hardening-' "$work/lintian.log" || fail "lintian finds the executable not hardened (above)"
 
 dpkg-deb -x "$deb" "$work/root"
+if command -v hardening-check >/dev/null; then
+  # Control-flow protection needs every object of the link marked, and Debian 12's own C start
+  # files are not: no program linked on Debian 12 has it (a one-line C program fails the same).
+  hardening-check --nocfprotection "$work/root/usr/bin/mirvane" || fail "hardening-check fails on the installed executable"
+else
+  echo "hardening-check (devscripts) is not installed: only lintian's hardening tags were checked"
+fi
 mkdir "$work/home"
 start_x_session
 trance_run "$work/root/usr/bin/mirvane" "$work/home" "$work/sound.raw"

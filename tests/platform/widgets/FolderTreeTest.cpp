@@ -34,8 +34,8 @@ protected:
             mkdir(desktop + folder, 0755);
         mkdir(home, 0755);
         QFile(QFile::decodeName(desktop + "/file.mp3")).open(QIODevice::WriteOnly);
-        symlink("A", desktop + "/link");
-        symlink("nowhere", desktop + "/dangling");
+        EXPECT_EQ(symlink("A", desktop + "/link"), 0);
+        EXPECT_EQ(symlink("nowhere", desktop + "/dangling"), 0);
     }
 
     // The tree as the menu window builds it, with its first read done.

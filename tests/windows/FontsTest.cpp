@@ -1,0 +1,62 @@
+#include "platform/widgets/AppWindow.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/Label.h"
+#include "tests/support/TestServices.h"
+
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using platform::Label;
+using testing_support::ProgramTest;
+
+namespace {
+
+// The run under a font configuration that offers a single other family names it here.
+QString onlyFamily() { return qEnvironmentVariable("MIRVANE_TEST_ONLY_FAMILY"); }
+
+QString installedFamily(const QString &designed)
+{
+    for (const platform::DesignedFamily &f : platform::kDesignedFamilies)
+        if (designed == QLatin1String(f.designed))
+            return QString::fromLatin1(f.installed);
+    return QString();
+}
+
+// Qt names the foundry too ("Nimbus Sans [URW ]") where two foundries ship one family.
+std::string drawnFamily(const QFont &font)
+{
+    return QFontInfo(font).family().remove(QRegularExpression(QStringLiteral("\\s*\\[.*\\]$"))).toStdString();
+}
+
+} // namespace
+
+// Every label of every window is drawn in the family it was designed for and shows its text
+// whole in its box. In the designed families no text needs to shrink; where only another
+// family is there, fixed boxes shrink their texts until they fit, and nothing is cut.
+TEST_F(ProgramTest, EveryLabelShowsItsTextWhole)
+{
+    int measured = 0;
+    for (platform::AppWindow *window : app().windows()) {
+        window->ensurePolished(); // labels take their sizes as their window is about to show
+        for (Label *label : window->findChildren<Label *>()) {
+            if (Label::displayText(label->caption()).trimmed().isEmpty())
+                continue;
+            const std::string name = (window->caption() + '/' + label->objectName()).toStdString();
+            const QString expected = onlyFamily().isEmpty() ? installedFamily(label->font().family()) : onlyFamily();
+            ASSERT_FALSE(expected.isEmpty()) << name << " names a family no layout was designed for: "
+                                             << label->font().family().toStdString();
+            const QFont drawn = label->drawnFont();
+            EXPECT_EQ(drawnFamily(drawn), expected.toStdString()) << name;
+            if (onlyFamily().isEmpty()) {
+                EXPECT_EQ(drawn.pixelSize(), label->font().pixelSize()) << name << " shrinks its text";
+            }
+            const QRect text = QFontMetrics(drawn).boundingRect(QRect(0, 0, label->width(), 100000),
+                                                                Qt::TextWordWrap, Label::displayText(label->caption()));
+            EXPECT_LE(text.height(), label->height()) << name << " cuts its text";
+            EXPECT_LE(text.width(), label->width()) << name << " cuts its text";
+            ++measured;
+        }
+    }
+    EXPECT_GE(measured, 20); // the title window, the About box and the menu window's labels
+}
