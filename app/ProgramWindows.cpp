@@ -20,5 +20,6 @@ void createProgramWindows(platform::Application &app, ProgramWindows &windows)
     app.createWindow(windows.overlay, windows);
     app.createWindow(windows.help, windows);
     app.createWindow(windows.menu, windows);
+    windows.stimulation = windows.menu->stimulation();
     app.createWindow(windows.licence, windows);
 }

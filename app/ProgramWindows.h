@@ -15,6 +15,7 @@ class FlickerOverlay;
 class HelpWindow;
 class MenuWindow;
 class LicenceWindow;
+class StimulationSession;
 
 struct ProgramWindows {
     TitleWindow *title = nullptr;
@@ -24,6 +25,10 @@ struct ProgramWindows {
     HelpWindow *help = nullptr;
     MenuWindow *menu = nullptr;
     LicenceWindow *licence = nullptr;
+    // Not a window: the stimulation modes that the menu window's buttons start and the two
+    // stimulation windows leave. The menu window owns it (it lives as long as the menu's
+    // controls); set once the menu window is made, null before.
+    StimulationSession *stimulation = nullptr;
 };
 
 // Names the application and creates every window of the program once, hidden, in its fixed

@@ -364,16 +364,14 @@ int main(int argc, char **argv)
     // screen) holds up the first ticks of whatever mode comes first: let it happen unmeasured.
     emit windows.menu->energyButton->clicked();
     runFor(1000);
-    leaveStimulation(windows);
+    windows.stimulation->leave();
     // Each mode in turn under each timing, so that a busy moment of the machine falls on all
     // of them alike. Every run starts with the cycles stopped, as at the program's start.
     for (int m = 0; m < 3; ++m)
         for (int t = 0; t < 3; ++t) {
             Run &r = runs[m][t];
             const bool isProgram = timings[t] == Timing::Program;
-            for (Timer *timer : {windows.menu->redPhaseTimer.get(), windows.menu->greenPhaseTimer.get(),
-                                  windows.menu->suggestionTimer.get(), windows.menu->digitRowTimer.get()})
-                timer->setEnabled(false);
+            windows.stimulation->stopCycles();
             recording->setTiming(timings[t]);
             recording->t0 = paints.t0 = Steady::now();
             run = &r;
@@ -384,7 +382,7 @@ int main(int argc, char **argv)
             runFor(seconds * 1000);
             run = nullptr;
             measureCosts = paints.counting = false;
-            leaveStimulation(windows);
+            windows.stimulation->leave();
             if (isProgram) {
                 colourChanges += int(r.colours.size()) - 1;
                 textChanges += int(r.texts.size()) - 1;
@@ -461,6 +459,6 @@ int main(int argc, char **argv)
     std::printf("\nCPU of the whole process while \"Energy and cheerfulness\" (60 ms) runs at %dx%d: %.2f%% of one "
                 "core (%.2f s over %.1f s; goal under 5%%)\n",
                 screen.width(), screen.height(), 100 * cpu / wall, cpu, wall);
-    leaveStimulation(windows);
+    windows.stimulation->leave();
     return 0;
 }

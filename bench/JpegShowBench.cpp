@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         while (shown && shown->decoded().isNull())
             QCoreApplication::processEvents();
     });
-    leaveStimulation(windows);
+    windows.stimulation->leave();
 
     std::printf("4000x3000 JPEG (%.1f MB) on a %dx%d screen, %d runs     median      best\n", photo.size() / 1e6,
                 screen.width(), screen.height(), repeats);

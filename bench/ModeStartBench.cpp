@@ -133,7 +133,7 @@ int main(int argc, char **argv)
                 s.heardMs = t.nsecsElapsed() / 1e6;
         }
         s.frameMs = watch.paintedAtMs;
-        leaveStimulation(windows);
+        windows.stimulation->leave();
         runFor(300);
         return s;
     };

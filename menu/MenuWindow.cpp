@@ -1,6 +1,7 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/app/Application.h"
+#include "stimulation/PictureAndOverlay.h"
 #include "windows/LicenceWindow.h"
 
 #include <QTimer>
@@ -18,10 +19,11 @@ MenuWindow::~MenuWindow() = default;
 void MenuWindow::createComponents()
 {
     Clock &clock = Application::instance().clock();
-    redPhaseTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onRedPhaseEnd));
-    greenPhaseTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onGreenPhaseEnd));
-    suggestionTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onSuggestionEnd));
-    digitRowTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onDigitRowEnd));
+    Services &services = Application::instance().services();
+    m_stimulationView = std::make_unique<PictureAndOverlay>(*m_windows.picture, *m_windows.overlay);
+    // The suggestion box is made after this; the session reads it only at a flash.
+    m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
+                                                         *m_stimulationView, [this] { return suggestionEdit->text(); });
     playerTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onPlayerTick));
     mediaPlayer = std::make_unique<MediaPlayer>(Application::instance().services().mediaDevice.get());
     windowColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);

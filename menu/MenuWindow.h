@@ -2,9 +2,9 @@
 // The menu window, the program's hub: the stimulation modes, the folder music player, the
 // colour choosers, the Licence button and the start counter.
 //
-// Its handlers are split by subject: the layout (MenuLayout.cpp), the modes and their cycles
-// (StimulationModes.cpp), the player (MusicPlayer.cpp), the settings and colours
-// (MenuSettings.cpp).
+// Its handlers are split by subject: the layout (MenuLayout.cpp), the mode buttons
+// (StimulationModes.cpp, which hand the modes to the StimulationSession the window owns), the
+// player (MusicPlayer.cpp), the settings and colours (MenuSettings.cpp).
 
 #include "app/ProgramWindows.h"
 #include "platform/core/Timer.h"
@@ -17,6 +17,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/widgets/PanelButton.h"
 #include "platform/widgets/PictureView.h"
+#include "stimulation/StimulationSession.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -24,15 +25,14 @@
 #include <memory>
 #include <optional>
 
+class StimulationView;
+
 class MenuWindow : public platform::AppWindow {
     Q_OBJECT
 public:
     MenuWindow(QWidget *owner, const ProgramWindows &windows);
     ~MenuWindow() override;
     void createControls() override;
-
-    // A mode's rate, picture and sound (StimulationModes.cpp holds the three).
-    struct ModePreset;
 
     void created() override;
     void aboutToDestroy() override;
@@ -47,23 +47,15 @@ public:
     void chooseWindowColour();
     void chooseButtonColour();
 
-    // The two cycles: red and green phases of the overlay, and the digit row handing over to
-    // the flashed suggestion. Each pair of timers hands over to each other, so exactly one of
-    // each pair runs.
-    void onRedPhaseEnd();
-    void onGreenPhaseEnd();
-    void onSuggestionEnd();
-    void onDigitRowEnd();
     void onPlayerTick();
 
     // Whether this settings file's user has answered the flashing-light notice with "Start"
     // (read at creation, saved at the end once true).
     bool flickerAcknowledged() const { return m_flickerAcknowledged; }
 
-    void showRedPhase();
-    void showGreenPhase();
-    void showDigitRow();
-    void showSuggestion();
+    // The stimulation modes, their cycles and sound; null only if the window's controls
+    // could not be made.
+    StimulationSession *stimulation() const { return m_stimulation.get(); }
 
     // The player.
     void onFolderChanged();
@@ -104,12 +96,6 @@ public:
     std::unique_ptr<platform::MediaPlayer> mediaPlayer;
     std::unique_ptr<platform::ColourDialog> windowColourDialog;
     std::unique_ptr<platform::ColourDialog> buttonColourDialog;
-    // Each phase timer runs during its phase and ends it; the suggestion timer ends the flash of
-    // the suggestion, the digit-row timer the showing of the digits between flashes.
-    std::unique_ptr<platform::Timer> redPhaseTimer;
-    std::unique_ptr<platform::Timer> greenPhaseTimer;
-    std::unique_ptr<platform::Timer> suggestionTimer;
-    std::unique_ptr<platform::Timer> digitRowTimer;
     std::unique_ptr<platform::Timer> playerTimer; // the player's one-second tick
 
 protected:
@@ -117,9 +103,11 @@ protected:
 
 private:
     void createComponents();
-    void startMode(const ModePreset &mode);
+    void startMode(StimulationSession::Mode mode);
 
     const ProgramWindows &m_windows;
+    std::unique_ptr<StimulationView> m_stimulationView;
+    std::unique_ptr<StimulationSession> m_stimulation;
     bool m_activatedOnce = false;
     bool m_flickerAcknowledged = false;
     QByteArray m_currentFolder;
@@ -131,6 +119,3 @@ private:
     int m_elapsedMinutes = 0;
     int m_elapsedSeconds = 0;
 };
-
-// The digit row the picture window shows between flashes of the suggestion text.
-extern const QString kDigitRow;

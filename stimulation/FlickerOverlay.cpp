@@ -1,9 +1,7 @@
 #include "stimulation/FlickerOverlay.h"
 
-#include "platform/app/Application.h"
 #include "platform/core/Guard.h"
-#include "platform/media/SoundPlayer.h"
-#include "stimulation/PictureWindow.h"
+#include "stimulation/StimulationSession.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -62,32 +60,18 @@ void FlickerOverlay::mouseReleaseEvent(QMouseEvent *event)
 void FlickerOverlay::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
-        guarded([this] { leaveStimulation(m_windows); });
+        guarded([this] {
+            if (m_windows.stimulation)
+                m_windows.stimulation->leave();
+        });
     else
         AppWindow::keyPressEvent(event);
 }
 
 void FlickerOverlay::onClicked()
 {
-    dismiss();
-    playLoopingSound(QString());
-    // The window manager would hand the focus to whichever window it likes (the menu, most
-    // often), and Escape would then no longer leave the picture window now on top.
-    if (PictureWindow *picture = m_windows.picture; picture->isVisible()) {
-        picture->activateWindow();
-        picture->setFocus(Qt::ActiveWindowFocusReason);
-    }
-}
-
-void playLoopingSound(const QString &name)
-{
-    if (SoundPlayer *player = Application::instance().services().soundPlayer.get())
-        player->playLooping(name);
-}
-
-void leaveStimulation(const ProgramWindows &windows)
-{
-    windows.overlay->dismiss();
-    windows.picture->dismiss();
-    playLoopingSound(QString());
+    if (m_windows.stimulation)
+        m_windows.stimulation->overlayClicked();
+    else
+        dismiss();
 }

@@ -12,6 +12,8 @@ public:
     FlickerOverlay(QWidget *owner, const ProgramWindows &windows);
     void createControls() override;
 
+    // A click hides the overlay and silences the sound; Escape leaves the mode
+    // (StimulationSession).
     void onClicked();
 
     // Opacity of the window, 0 (clear) to 255 (opaque), applied at once. Without a
@@ -31,12 +33,3 @@ private:
     int m_alphaBlend = 255;
     const ProgramWindows &m_windows;
 };
-
-// The looping sound of the modes: a name starts that file looping in place of any sound
-// before it, an empty name stops it. What the player makes of it is never looked at.
-void playLoopingSound(const QString &name);
-
-// Leaves a running mode at once: both stimulation windows hidden and the sound silenced.
-// A full-screen red/green flicker at 4 to 8 Hz can trigger seizures, so Escape on either
-// window does this, for anyone who cannot or will not aim a mouse at it.
-void leaveStimulation(const ProgramWindows &windows);

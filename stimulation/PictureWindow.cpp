@@ -2,7 +2,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/widgets/Layout.h"
-#include "stimulation/FlickerOverlay.h"
+#include "stimulation/StimulationSession.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@ PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : Ap
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     // Shown under the overlay, which takes the focus; this window takes it when the
-    // overlay goes (FlickerOverlay::onClicked).
+    // overlay goes (StimulationSession::overlayClicked).
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_cover = new ScreenCover(this);
 }
@@ -55,10 +55,20 @@ void PictureWindow::mouseReleaseEvent(QMouseEvent *event)
 void PictureWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
-        guarded([this] { leaveStimulation(m_windows); });
+        guarded([this] {
+            if (m_windows.stimulation)
+                m_windows.stimulation->leave();
+        });
     else
         AppWindow::keyPressEvent(event);
 }
 
-void PictureWindow::onClicked() { dismiss(); }
-void PictureWindow::onPictureClicked() { dismiss(); }
+void PictureWindow::onClicked() { onPictureClicked(); }
+
+void PictureWindow::onPictureClicked()
+{
+    if (m_windows.stimulation)
+        m_windows.stimulation->pictureClicked();
+    else
+        dismiss();
+}

@@ -42,8 +42,8 @@ TEST_F(SafetyNotice, FirstStartAsksAndCancelStartsNothing)
     EXPECT_TRUE(text.contains(QStringLiteral("epilepsy"))) << text.toStdString();
     EXPECT_FALSE(modeRunning());
     EXPECT_TRUE(services.sound->calls.isEmpty());
-    EXPECT_FALSE(windows.menu->redPhaseTimer->enabled());
-    EXPECT_FALSE(windows.menu->digitRowTimer->enabled());
+    EXPECT_FALSE(windows.stimulation->redPhaseTimer().enabled());
+    EXPECT_FALSE(windows.stimulation->digitRowTimer().enabled());
 
     press(windows.menu->energyButton);
     EXPECT_EQ(asked(), 2);

@@ -222,8 +222,8 @@ TEST_P(RefusedStart, StopsTheStartAtThatStep)
     EXPECT_EQ(errorsOf(services), QStringLiteral("Not enough timers available."));
     EXPECT_EQ(windows.overlay->colour(), c.colour);
     EXPECT_EQ(windows.picture->suggestionLine->caption(), c.text);
-    EXPECT_EQ(windows.menu->redPhaseTimer->interval(), c.timer1Interval);
-    EXPECT_EQ(windows.menu->greenPhaseTimer->interval(), c.timer2Interval);
+    EXPECT_EQ(windows.stimulation->redPhaseTimer().interval(), c.timer1Interval);
+    EXPECT_EQ(windows.stimulation->greenPhaseTimer().interval(), c.timer2Interval);
     EXPECT_EQ(windows.picture->picture->mode() == PictureView::Mode::Stretch, c.stretched);
     EXPECT_EQ(services.sound->calls, QStringList()); // the sound is the start's last step
 }
@@ -283,30 +283,30 @@ INSTANTIATE_TEST_SUITE_P(
         CycleRefusal{"GreenPhaseEnablesItsTimer", 1, 225,
                      [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.overlay->colour(), colours::red);
-                         EXPECT_TRUE(windows.menu->redPhaseTimer->enabled());
+                         EXPECT_TRUE(windows.stimulation->redPhaseTimer().enabled());
                      }},
         // 400: suggestion timer enabled and re-timed; 450: the red phase first, the green-phase
         // timer having been started first.
         CycleRefusal{"RedPhaseEnablesItsTimer", 4, 450,
                      [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.overlay->colour(), colours::red);
-                         EXPECT_TRUE(windows.menu->greenPhaseTimer->enabled());
+                         EXPECT_TRUE(windows.stimulation->greenPhaseTimer().enabled());
                      }},
         CycleRefusal{"SuggestionEnablesItsTimer", 2, 400,
                      [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_EQ(windows.menu->suggestionTimer->interval(), 1000);
-                         EXPECT_TRUE(windows.menu->digitRowTimer->enabled());
+                         EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 1000);
+                         EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
                      }},
         CycleRefusal{"SuggestionRetimesItsTimer", 3, 400,
                      [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_EQ(windows.menu->suggestionTimer->interval(), 50);
-                         EXPECT_FALSE(windows.menu->suggestionTimer->running());
-                         EXPECT_TRUE(windows.menu->digitRowTimer->enabled());
+                         EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 50);
+                         EXPECT_FALSE(windows.stimulation->suggestionTimer().running());
+                         EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
                      }},
         CycleRefusal{"DigitRowEnablesItsTimer", 5, 450, [](const ProgramWindows &windows) {
                          EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_TRUE(windows.menu->suggestionTimer->enabled());
+                         EXPECT_TRUE(windows.stimulation->suggestionTimer().enabled());
                      }}),
     [](const ::testing::TestParamInfo<CycleRefusal> &info) { return std::string(info.param.name); });

@@ -1,0 +1,139 @@
+#include "stimulation/StimulationSession.h"
+
+#include "platform/core/Places.h"
+#include "platform/media/SoundPlayer.h"
+#include "stimulation/StimulationView.h"
+
+#include <QFileInfo>
+
+using namespace platform;
+
+const QString kDigitRow = QStringLiteral("012345678901234567890123456789012345678901234567890123456789");
+
+namespace {
+
+struct ModePreset {
+    int halfPeriodMs; // how long the overlay stays red, and then green
+    const char *picture;
+    const char *sound;
+};
+
+// One row per mode, in the order of StimulationSession::Mode.
+const ModePreset kModes[] = {
+    {225, "1.jpg", "1.wav"}, // "Trance relaxation"
+    {60, "2.jpg", "2.wav"},  // "Energy and cheerfulness": about eight red-green periods a second
+    {125, "3.jpg", "3.wav"}, // "Meditation and creativ"
+};
+
+const ModePreset &presetOf(StimulationSession::Mode mode) { return kModes[int(mode)]; }
+
+constexpr int kModeOpacity = 100;
+constexpr int kDigitRowMs = 400;  // the digit row between flashes
+constexpr int kSuggestionMs = 50; // the suggestion text's flash
+
+} // namespace
+
+StimulationSession::StimulationSession(Clock &clock, SoundPlayer *sound, const QStringList &modeFolders,
+                                       StimulationView &view, std::function<QString()> suggestion)
+    : m_sound(sound),
+      m_modeFolders(modeFolders),
+      m_view(view),
+      m_suggestion(std::move(suggestion)),
+      m_redPhaseTimer(clock, [this] { onRedPhaseEnd(); }),
+      m_greenPhaseTimer(clock, [this] { onGreenPhaseEnd(); }),
+      m_suggestionTimer(clock, [this] { onSuggestionEnd(); }),
+      m_digitRowTimer(clock, [this] { onDigitRowEnd(); })
+{
+}
+
+StimulationSession::~StimulationSession() = default;
+
+QString StimulationSession::modeFile(const char *name) const
+{
+    // The working directory first, then the user's, the system's and the program's own folders.
+    return findDataFile(QString::fromLatin1(name), m_modeFolders);
+}
+
+void StimulationSession::playLooping(const QString &file)
+{
+    // What the player makes of it is never looked at.
+    if (m_sound)
+        m_sound->playLooping(file);
+}
+
+void StimulationSession::start(Mode which)
+{
+    const ModePreset &mode = presetOf(which);
+    m_view.showWindows(); // the overlay last, so it lies above the picture window
+    m_view.setOverlayOpacity(kModeOpacity);
+    m_redPhaseTimer.setEnabled(true);
+    m_redPhaseTimer.setInterval(mode.halfPeriodMs);
+    m_greenPhaseTimer.setInterval(mode.halfPeriodMs);
+    showRedPhase();
+    // Looked up in the working directory first; a folder of that name is no picture, and
+    // without one the window keeps the picture it has. All the presets' pictures are JPEG files.
+    const QString picture = modeFile(mode.picture);
+    if (QFileInfo(picture).isFile())
+        m_view.loadPicture(picture);
+    m_view.stretchPicture();
+    showDigitRow();
+    playLooping(modeFile(mode.sound));
+}
+
+void StimulationSession::playSound() { playLooping(modeFile(presetOf(Mode::Energy).sound)); }
+void StimulationSession::stopSound() { playLooping(QString()); }
+
+void StimulationSession::overlayClicked()
+{
+    m_view.hideOverlay();
+    playLooping(QString());
+    // The window manager would hand the focus to whichever window it likes (the menu, most
+    // often), and Escape would then no longer leave the picture window now on top.
+    m_view.focusPicture();
+}
+
+void StimulationSession::pictureClicked() { m_view.hidePicture(); }
+
+void StimulationSession::leave()
+{
+    m_view.hideOverlay();
+    m_view.hidePicture();
+    playLooping(QString());
+}
+
+void StimulationSession::stopCycles()
+{
+    for (Timer *timer : {&m_redPhaseTimer, &m_greenPhaseTimer, &m_suggestionTimer, &m_digitRowTimer})
+        timer->setEnabled(false);
+}
+
+void StimulationSession::showRedPhase()
+{
+    m_view.setOverlayColour(colours::red);
+    m_redPhaseTimer.setEnabled(true);
+    m_greenPhaseTimer.setEnabled(false);
+}
+
+void StimulationSession::showGreenPhase()
+{
+    m_greenPhaseTimer.setEnabled(true);
+    m_view.setOverlayColour(colours::green);
+    m_redPhaseTimer.setEnabled(false);
+}
+
+void StimulationSession::showDigitRow()
+{
+    m_digitRowTimer.setEnabled(true);
+    m_view.showText(kDigitRow);
+    m_digitRowTimer.setInterval(kDigitRowMs);
+    m_suggestionTimer.setEnabled(false);
+}
+
+void StimulationSession::showSuggestion()
+{
+    // Read afresh at every flash, so typing in the menu window changes the next one.
+    m_view.showText(m_suggestion ? m_suggestion() : QString());
+    m_suggestionTimer.setEnabled(true);
+    m_suggestionTimer.setInterval(kSuggestionMs);
+    m_digitRowTimer.setEnabled(false);
+}
