@@ -12,7 +12,7 @@ public:
     virtual void show(const QString &title, const QString &text) = 0;
 };
 
-// The program's own message box: modal, centred on the screen, the application title as
+// The program's own message box: modal, centred on its window's monitor, the application title as
 // caption, no icon, one OK that Enter and Escape both press.
 class MessageDialog {
 public:
@@ -20,7 +20,7 @@ public:
     virtual void show(const QString &title, const QString &text) = 0;
 };
 
-// The program's own message box with a choice: modal, centred on the screen, the application
+// The program's own message box with a choice: modal, centred on its window's monitor, the application
 // title as caption, a warning icon, an accepting button that is the default (Enter) and a
 // cancelling one that Escape and closing the box both press.
 class ConfirmDialog {

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
@@ -29,28 +30,50 @@ void leaveRoomForCaption(QMessageBox &box)
                       grid->columnCount());
 }
 
-void centreOnScreen(QMessageBox &box)
-{
-    box.adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+// QMessageBox wraps its text and fixes its size only as it is shown: a box measured before
+// lands left of centre. The show event comes before the native window is mapped, so the box
+// is centred there, after its own handling of the event has sized it.
+class CentreWhenShown final : public QObject {
+public:
+    CentreWhenShown(QWidget &box, const QWidget *owner) : QObject(&box), m_owner(owner) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *box = static_cast<QWidget *>(watched);
+        box->removeEventFilter(this);
+        QCoreApplication::sendEvent(box, event);
+        QScreen *screen = m_owner ? m_owner->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            box->move(screen->geometry().center() - QPoint(box->width() / 2, box->height() / 2));
+        deleteLater();
+        return true;
     }
-}
+
+private:
+    QPointer<const QWidget> m_owner;
+};
 
 // The box still belongs to no window, but the window manager keeps it above the window in
-// front: above the full-screen overlay of a running mode, which stays above other windows.
+// front, the one the user acted in: above the full-screen overlay of a running mode, which
+// stays above other windows, and on that window's monitor.
 int execAboveTheProgram(QMessageBox &box)
 {
-    if (Application::exists())
-        if (AppWindow *front = Application::instance().frontWindow()) {
-            box.winId();
-            box.windowHandle()->setTransientParent(front->windowHandle());
-        }
+    AppWindow *front = Application::exists() ? Application::instance().frontWindow() : nullptr;
+    if (front) {
+        box.winId();
+        box.windowHandle()->setTransientParent(front->windowHandle());
+    }
+    centreWhenShown(box, front);
     return box.exec();
 }
 
 } // namespace
+
+void centreWhenShown(QMessageBox &box, const QWidget *owner) { box.installEventFilter(new CentreWhenShown(box, owner)); }
 
 std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text)
 {
@@ -69,7 +92,6 @@ std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QStri
     box->setEscapeButton(ok);
     box->setWindowModality(Qt::ApplicationModal);
     leaveRoomForCaption(*box);
-    centreOnScreen(*box);
     return box;
 }
 
@@ -83,7 +105,6 @@ std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QStri
     box->setEscapeButton(no); // also what closing the box presses
     box->setWindowModality(Qt::ApplicationModal);
     leaveRoomForCaption(*box);
-    centreOnScreen(*box);
     return box;
 }
 

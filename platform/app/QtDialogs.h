@@ -30,6 +30,11 @@ std::unique_ptr<QMessageBox> makeMessageDialog(const QString &title, const QStri
 std::unique_ptr<QMessageBox> makeConfirmDialog(const QString &title, const QString &text, const QString &accept,
                                                const QString &cancel);
 
+// Centres the box on the monitor of `owner` (the primary one without it) as it is shown,
+// with its text wrapped and its size final. The three classes above do so with the window in
+// front, the one the box belongs to.
+void centreWhenShown(QMessageBox &box, const QWidget *owner);
+
 // Room a window manager's title bar takes beside the caption: the window icon and the
 // minimise, maximise and close buttons, with their spacing.
 constexpr int kTitleBarExtras = 112;
