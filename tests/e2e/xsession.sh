@@ -91,15 +91,18 @@ stop_x_session() {
 }
 
 # stop_process PID: a child of this shell asked to end, and killed if it has not within two
-# seconds.
+# seconds. Polled, not timed by a killer in the background: a subshell killed just after its
+# fork can still run this shell's EXIT trap (which ends the X session and removes $work).
 stop_process() {
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || return 0
-  (sleep 2; kill -9 "$1" 2>/dev/null) &
-  local killer=$!
+  local _
+  for _ in $(seq 1 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
-  kill "$killer" 2>/dev/null || true
-  wait "$killer" 2>/dev/null || true
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
