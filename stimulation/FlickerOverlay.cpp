@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
 
 using namespace platform;
 
@@ -14,10 +15,13 @@ FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : 
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     m_cover = new ScreenCover(this);
-    // The overlay paints its colour itself (applyColour): a colour change of the flicker is
-    // then one fill of the window, with no palette to copy and resolve.
+    // The overlay paints itself whole (applyColour): a colour change of the flicker is then
+    // one copy of a picture tinted ahead, with no background to fill first and no palette
+    // to copy and resolve.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_backdrop = new TintedBackdrop(this);
+    m_backdrop->setColoursAhead({toQColor(colours::red), toQColor(colours::green)});
 }
 
 void FlickerOverlay::createControls()
@@ -26,29 +30,63 @@ void FlickerOverlay::createControls()
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::aqua);
     setDesignedGeometry(-4, -4, 800, 551);
-    // Qt hands the opacity to the window system when the native window is made, at the
-    // first showing. The designed colour key (fuchsia) is left out: the overlay only ever
-    // paints aqua, red and green, so no pixel of it would turn transparent.
+    // The designed colour key (fuchsia) is left out: the overlay only ever paints aqua, red
+    // and green over the picture, so no pixel of it would turn transparent.
     setAlphaBlend(150);
 }
 
 void FlickerOverlay::setAlphaBlend(int value)
 {
     m_alphaBlend = qBound(0, value, 255);
-    setWindowOpacity(m_alphaBlend / 255.0);
+    m_backdrop->setOpacity(m_alphaBlend);
+    // Only ever asked of a window system that can: Qt's Wayland platform warns at every call.
+    if (m_translucency == Translucency::Window)
+        setWindowOpacity(m_alphaBlend / 255.0);
     // Qt 6.4 sends a new opacity of a visible window to the X server only with its next
     // repaint, which would leave the old value on the screen until the first colour change.
     update();
 }
 
+void FlickerOverlay::setTranslucency(Translucency translucency)
+{
+    m_translucency = translucency;
+    if (translucency == Translucency::Painted) {
+        setWindowOpacity(1.0);
+    } else {
+        m_backdrop->release();
+        setWindowOpacity(m_alphaBlend / 255.0);
+    }
+    update();
+}
+
 void FlickerOverlay::placeForShow() { m_cover->cover(); }
+
+void FlickerOverlay::showEvent(QShowEvent *event)
+{
+    AppWindow::showEvent(event);
+    // What lies beneath while a mode runs is the picture window, shown just before (or
+    // brought back with it, after the title window's minimise).
+    if (m_translucency == Translucency::Painted)
+        m_backdrop->follow(m_windows.picture);
+}
+
+void FlickerOverlay::hideEvent(QHideEvent *event)
+{
+    AppWindow::hideEvent(event);
+    // A full-screen tint or two are some megabytes: given back when the mode ends.
+    if (!isVisible())
+        m_backdrop->release();
+}
 
 void FlickerOverlay::applyColour() { update(); }
 
 void FlickerOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), toQColor(colour()));
+    if (m_translucency == Translucency::Painted)
+        m_backdrop->paint(p, event->region(), toQColor(colour()));
+    else
+        p.fillRect(event->rect(), toQColor(colour()));
 }
 
 void FlickerOverlay::mouseReleaseEvent(QMouseEvent *event)

@@ -91,15 +91,18 @@ stop_x_session() {
 }
 
 # stop_process PID: a child of this shell asked to end, and killed if it has not within two
-# seconds.
+# seconds. Polled, not timed by a killer in the background: a subshell killed just after its
+# fork can still run this shell's EXIT trap (which ends the X session and removes $work).
 stop_process() {
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || return 0
-  (sleep 2; kill -9 "$1" 2>/dev/null) &
-  local killer=$!
+  local _
+  for _ in $(seq 1 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
-  kill "$killer" 2>/dev/null || true
-  wait "$killer" 2>/dev/null || true
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
@@ -159,18 +162,56 @@ screen_pixel() {
   import -window root "$work/screen.png" && convert "$work/screen.png" -format "%[pixel:p{$1,$2}]" info:
 }
 
-# flickers X Y: true once the screen point has shown both the red and the green of the
-# overlay (opaque without a compositor); prints what it saw.
+# uniform_pictures: the modes' pictures 1.jpg, 2.jpg and 3.jpg in $work, each of one colour
+# (a blue with every channel different, so a swapped channel shows), so that the colour a
+# mode shows at a point of the picture is known. Sets $picture_rgb to the colour the decoder
+# gives back, "R,G,B".
+uniform_pictures() {
+  local n
+  for n in 1 2 3; do
+    convert -size 64x48 xc:'rgb(40,90,200)' -quality 100 "$work/$n.jpg"
+  done
+  picture_rgb=$(convert "$work/1.jpg" -format '%[pixel:p{5,5}]' info: | tr -dc '0-9,')
+}
+
+# blend PICTURE COLOUR [OPACITY]: what a window of COLOUR at OPACITY of 255 (default the
+# modes' 100) shows over PICTURE, as "R,G,B" each: picture x (1 - a) + colour x a.
+blend() {
+  awk -v p="$1" -v c="$2" -v o="${3:-100}" 'BEGIN {
+    split(p, x, ","); split(c, y, ",")
+    for (i = 1; i <= 3; i++) out = out (i > 1 ? "," : "") int((x[i] * (255 - o) + y[i] * o) / 255 + 0.5)
+    print out }'
+}
+
+# near SRGB EXPECTED: true when the screen's srgb(r,g,b) is within 3 of "R,G,B" in every channel.
+near() {
+  awk -v s="$(echo "$1" | tr -dc '0-9,')" -v e="$2" 'BEGIN {
+    n = split(s, x, ","); split(e, y, ",")
+    if (n != 3) exit 1
+    for (i = 1; i <= 3; i++) { d = x[i] - y[i]; if (d > 3 || d < -3) exit 1 }
+    exit 0 }'
+}
+
+# flickers X Y: true once the screen point of the picture has shown both the red and the
+# green of the overlay over the mode's picture (uniform_pictures), blended as a compositor
+# would, with or without one; prints what it saw.
 flickers() {
-  local seen="" _
+  [ -n "${picture_rgb:-}" ] || fail "flickers needs the uniform pictures (uniform_pictures)"
+  local seen="" red=0 green=0 pixel _
+  local on_red on_green
+  on_red=$(blend "$picture_rgb" 255,0,0)
+  on_green=$(blend "$picture_rgb" 0,128,0)
   # A screenshot takes about as long as a period; random pauses keep the samples from
   # locking onto one phase.
   for _ in $(seq 1 30); do
-    seen+=" $(screen_pixel "$1" "$2")"
-    case "$seen" in *"srgb(255,0,0)"*"srgb(0,128,0)"*|*"srgb(0,128,0)"*"srgb(255,0,0)"*) echo "$seen"; return 0 ;; esac
+    pixel=$(screen_pixel "$1" "$2")
+    seen+=" $pixel"
+    near "$pixel" "$on_red" && red=1
+    near "$pixel" "$on_green" && green=1
+    [ "$red$green" = 11 ] && { echo "$seen"; return 0; }
     sleep "0.0$((RANDOM % 10))"
   done
-  echo "$seen"
+  echo "$seen (over the picture: red $on_red, green $on_green)"
   return 1
 }
 

@@ -4,6 +4,7 @@
 #include "menu/MenuWindow.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "platform/widgets/Tint.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QApplication>
@@ -34,14 +35,15 @@ protected:
     }
 };
 
-// Both windows cover the whole screen, the overlay at opacity 150 until a mode sets 100.
+// Both windows cover the whole screen, the overlay at opacity 150 until a mode sets 100. The
+// overlay window itself stays opaque: it paints the blend (OverlayShowsThePictureTinted).
 TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
 {
     EXPECT_EQ(windows.overlay->alphaBlend(), 150);
-    EXPECT_NEAR(windows.overlay->windowOpacity(), 150 / 255.0, 0.01);
+    EXPECT_EQ(windows.overlay->windowOpacity(), 1.0);
     press(windows.menu->meditationButton);
     EXPECT_EQ(windows.overlay->alphaBlend(), 100);
-    EXPECT_NEAR(windows.overlay->windowOpacity(), 100 / 255.0, 0.01);
+    EXPECT_EQ(windows.overlay->windowOpacity(), 1.0);
     const QRect screen = windows.picture->screen()->geometry();
     EXPECT_EQ(windows.picture->geometry(), screen);
     EXPECT_EQ(windows.overlay->geometry(), screen);
@@ -53,6 +55,43 @@ TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
         EXPECT_TRUE(w->isFullScreen());
         EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     }
+}
+
+// The overlay shows what a compositor would: the picture window, picture and text line,
+// under its colour at opacity 100, at every pixel; through the colour changes, the flash of
+// the suggestion and a new mode's picture.
+TEST_F(StimulationTest, OverlayShowsThePictureTinted)
+{
+    writeFile(QStringLiteral("1.jpg"), jpegOf(64, 48, Qt::gray));
+    writeFile(QStringLiteral("3.jpg"), jpegOf(64, 48, Qt::darkYellow));
+    windows.menu->suggestionEdit->setText(QStringLiteral("Hi there"));
+    auto expectTinted = [this](const char *when) {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(); // the picture window's repaint, then the tint
+        const QImage picture = windows.picture->grab().toImage();
+        const QImage shown = windows.overlay->grab().toImage();
+        ASSERT_EQ(shown.size(), picture.size()) << when;
+        const QColor colour = toQColor(windows.overlay->colour());
+        EXPECT_EQ(shown, tinted(picture, colour, 100).convertToFormat(shown.format())) << when;
+    };
+    press(windows.menu->tranceButton);
+    ASSERT_EQ(windows.overlay->colour(), colours::red);
+    expectTinted("red, digits");
+    // The mode's own picture, grey, under the red: neither the built-in picture nor red alone.
+    const QRgb shown = windows.overlay->grab().toImage().pixel(400, 400);
+    EXPECT_NEAR(qRed(shown), (160 * 155 + 255 * 100) / 255, 3);
+    EXPECT_NEAR(qGreen(shown), 160 * 155 / 255, 3);
+    advance(225);
+    ASSERT_EQ(windows.overlay->colour(), colours::green);
+    expectTinted("green, digits");
+    advance(400 - 225);
+    ASSERT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Hi there"));
+    expectTinted("the suggestion");
+    advance(50);
+    expectTinted("the digits again");
+    press(windows.menu->meditationButton);
+    expectTinted("another mode's picture");
+    EXPECT_TRUE(services.errors->messages.isEmpty());
 }
 
 // A click on the overlay hides it and silences the sound; the picture window stays, and

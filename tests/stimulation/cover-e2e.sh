@@ -8,7 +8,8 @@
 #   focus, while the program's own error box comes above it;
 # - without a window manager the windows are sized to the screen, and follow it when its
 #   size changes during the mode.
-# Without a compositor the overlay is opaque, so the screen shows its colour exactly.
+# The modes' pictures are of one colour, so the screen shows a known blend of it with the
+# overlay's red and green (the overlay paints the blend itself: no compositor runs here).
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -16,6 +17,7 @@ source "$here/../e2e/xsession.sh"
 export XVFB_SCREEN=1280x1024x24
 
 work_copy "$exe"
+uniform_pictures
 
 # start_trance WHERE: the program, its menu, and "Trance relaxation"; sets $overlay, $picture.
 start_trance() {

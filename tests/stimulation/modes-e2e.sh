@@ -4,7 +4,8 @@
 # the mode); each start covers the screen with the overlay above the picture window, the
 # overlay turns red and green, Escape leaves the mode, and the two clicks (overlay, then
 # picture) leave it too. The answer is saved when the program ends.
-# Without a compositor the overlay is opaque, so the screen shows its colour exactly.
+# The modes' pictures are of one colour, so the screen shows a known blend of it with the
+# overlay's red and green (the overlay paints the blend itself: no compositor runs here).
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -12,6 +13,7 @@ source "$here/../e2e/xsession.sh"
 start_x_session
 
 work_copy "$exe"
+uniform_pictures
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
 

@@ -14,6 +14,7 @@ source "$here/../e2e/xsession.sh"
 start_x_session
 
 work_copy "$exe"
+uniform_pictures
 acknowledge_flicker
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!

@@ -1,0 +1,190 @@
+#include "platform/widgets/TintedBackdrop.h"
+
+#include "platform/widgets/Tint.h"
+
+#include <QChildEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// An area of widget pixels as device pixels, grown to whole ones.
+QRect toDevice(const QRect &area, qreal ratio)
+{
+    if (ratio == 1)
+        return area;
+    return QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio).toAlignedRect();
+}
+
+} // namespace
+
+TintedBackdrop::TintedBackdrop(QWidget *window) : QObject(window), m_window(window) {}
+
+void TintedBackdrop::follow(QWidget *backdrop)
+{
+    if (backdrop == m_backdrop)
+        return;
+    release();
+    m_backdrop = backdrop;
+    if (backdrop)
+        watch(backdrop);
+}
+
+void TintedBackdrop::watch(QObject *object)
+{
+    object->installEventFilter(this);
+    for (QWidget *child : object->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+void TintedBackdrop::release()
+{
+    if (m_backdrop) {
+        m_backdrop->removeEventFilter(this);
+        for (QWidget *child : m_backdrop->findChildren<QWidget *>())
+            child->removeEventFilter(this);
+    }
+    m_backdrop = nullptr;
+    m_tints.clear();
+    m_tints.shrink_to_fit();
+    m_changed = QRegion();
+}
+
+void TintedBackdrop::setOpacity(int opacity)
+{
+    opacity = std::clamp(opacity, 0, 255);
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    m_tints.clear();
+}
+
+void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
+{
+    m_ahead = std::move(colours);
+    m_tints.clear();
+}
+
+bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+            watch(child);
+        break;
+    case QEvent::Paint:
+        // Read once the backdrop's repaint is over, which may paint more of its controls.
+        if (!m_rendering && m_backdrop) {
+            auto *widget = static_cast<QWidget *>(watched);
+            const QPoint at = widget == m_backdrop ? QPoint(0, 0) : widget->mapTo(m_backdrop, QPoint(0, 0));
+            m_changed += static_cast<QPaintEvent *>(event)->region().translated(at);
+            if (!m_retintQueued) {
+                m_retintQueued = true;
+                QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
+            }
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void TintedBackdrop::retintChanged()
+{
+    m_retintQueued = false;
+    if (!m_backdrop || m_changed.isEmpty())
+        return;
+    const QRect area = m_changed.boundingRect() & m_backdrop->rect();
+    m_changed = QRegion();
+    if (area.isEmpty())
+        return;
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    const QSize size = toDevice(m_backdrop->rect(), ratio).size();
+    const bool current = !m_tints.empty() && std::all_of(m_tints.begin(), m_tints.end(), [&](const Tint &t) {
+        return t.image.size() == size;
+    });
+    if (!current) {
+        // Tinted afresh, whole, at the next paint.
+        m_tints.clear();
+        m_window->update();
+        return;
+    }
+    const QImage pixels = backdropPixels(area);
+    const QPoint at = toDevice(area, ratio).topLeft();
+    for (Tint &t : m_tints)
+        tintInto(t.image, at, pixels, QColor::fromRgb(t.colour), m_opacity);
+    m_window->update(area.translated(-backdropOffset()));
+}
+
+void TintedBackdrop::retintAll(QColor also)
+{
+    m_tints.clear();
+    m_changed = QRegion();
+    const QImage pixels = backdropPixels(m_backdrop->rect());
+    std::vector<QColor> colours = m_ahead;
+    if (std::find(colours.begin(), colours.end(), also) == colours.end())
+        colours.push_back(also);
+    for (const QColor &c : colours)
+        m_tints.push_back({c.rgb(), tinted(pixels, c, m_opacity)});
+}
+
+TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
+{
+    const QRgb rgb = colour.rgb();
+    auto find = [&] { return std::find_if(m_tints.begin(), m_tints.end(), [&](const Tint &t) { return t.colour == rgb; }); };
+    if (m_tints.empty())
+        retintAll(colour);
+    if (auto it = find(); it != m_tints.end())
+        return *it;
+    // A colour not made ahead: tinted now, in place of an earlier one of its kind.
+    if (m_tints.size() > m_ahead.size())
+        m_tints.pop_back();
+    m_tints.push_back({rgb, tinted(backdropPixels(m_backdrop->rect()), colour, m_opacity)});
+    return m_tints.back();
+}
+
+QImage TintedBackdrop::backdropPixels(const QRect &area)
+{
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    QImage pixels(toDevice(QRect(QPoint(0, 0), area.size()), ratio).size(), QImage::Format_RGB32);
+    pixels.setDevicePixelRatio(ratio);
+    pixels.fill(Qt::black);
+    m_rendering = true;
+    m_backdrop->render(&pixels, QPoint(0, 0), QRegion(area));
+    m_rendering = false;
+    return pixels;
+}
+
+QPoint TintedBackdrop::backdropOffset() const
+{
+    return m_backdrop->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
+}
+
+void TintedBackdrop::paint(QPainter &painter, const QRegion &region, QColor colour)
+{
+    if (!m_backdrop) {
+        for (const QRect &r : region)
+            painter.fillRect(r, colour);
+        return;
+    }
+    const Tint &tint = tintFor(colour);
+    const qreal ratio = tint.image.devicePixelRatio();
+    // Where the backdrop lies in the window's coordinates; outside it only the colour shows.
+    const QRect backdrop = m_backdrop->rect().translated(backdropOffset());
+    for (const QRect &r : region) {
+        const QRect shown = r & backdrop;
+        if (!shown.isEmpty()) {
+            const QRect source = shown.translated(-backdrop.topLeft());
+            painter.drawImage(shown, tint.image, toDevice(source, ratio));
+        }
+        for (const QRect &rest : QRegion(r) - QRegion(shown))
+            painter.fillRect(rest, colour);
+    }
+}
+
+} // namespace platform
