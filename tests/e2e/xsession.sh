@@ -9,18 +9,20 @@ trap 'echo "FAIL: \"$BASH_COMMAND\" failed (${BASH_SOURCE[0]##*/}, line $LINENO)
 
 start_x_session() {
   command -v Xvfb >/dev/null || fail "Xvfb is not installed (the README's test command installs it)"
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb takes the first free display itself and names it once it accepts clients: a display
+  # chosen here from the lock files could be taken by another server in the meantime, or by
+  # one whose lock files lie in another root (X's abstract sockets are shared by all roots).
+  local displayfile
+  displayfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && break
+  for _ in $(seq 1 100); do
+    [ -s "$displayfile" ] && break
     sleep 0.1
   done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+  export DISPLAY=":$(head -n 1 "$displayfile")"
+  rm -f "$displayfile"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start (display $DISPLAY)"
   local wm="${X_WM:-openbox}"
   [ "${NO_WM:-0}" = 1 ] && wm=none
   case "$wm" in
