@@ -22,8 +22,6 @@ void MenuWindow::createComponents()
     greenPhaseTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onGreenPhaseEnd));
     suggestionTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onSuggestionEnd));
     digitRowTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onDigitRowEnd));
-    playerTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onPlayerTick));
-    mediaPlayer = std::make_unique<MediaPlayer>(Application::instance().services().mediaDevice.get());
     windowColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
     buttonColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
 }

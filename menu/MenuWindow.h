@@ -3,12 +3,12 @@
 // colour choosers, the Licence button and the start counter.
 //
 // Its handlers are split by subject: the layout (MenuLayout.cpp), the modes and their cycles
-// (StimulationModes.cpp), the player (MusicPlayer.cpp), the settings and colours
-// (MenuSettings.cpp).
+// (StimulationModes.cpp), the play list and the player's controls (MusicPlayer.cpp, which
+// hands them to FolderPlayer), the settings and colours (MenuSettings.cpp).
 
 #include "app/ProgramWindows.h"
+#include "menu/FolderPlayer.h"
 #include "platform/core/Timer.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/ColourDialog.h"
 #include "platform/widgets/FlatButton.h"
@@ -54,7 +54,6 @@ public:
     void onGreenPhaseEnd();
     void onSuggestionEnd();
     void onDigitRowEnd();
-    void onPlayerTick();
 
     // Whether this settings file's user has answered the flashing-light notice with "Start"
     // (read at creation, saved at the end once true).
@@ -65,7 +64,7 @@ public:
     void showDigitRow();
     void showSuggestion();
 
-    // The player.
+    // The play list and the player's controls; the player itself is FolderPlayer.
     void onFolderChanged();
     void onTrackClicked();
     void onPlayStopClicked();
@@ -73,7 +72,7 @@ public:
     void listTracks(const QByteArray &folder);
     void playSelectedTrack();
     // The listed folder's path ending in "/" (file-system bytes).
-    const QByteArray &currentFolder() const { return m_currentFolder; }
+    const QByteArray &currentFolder() const { return player->folder(); }
 
     // Headings and static captions are members only so that the layout table can name them.
     platform::PanelButton *tranceButton = nullptr;
@@ -101,7 +100,8 @@ public:
     QCheckBox *replayAll = nullptr;
     QLineEdit *suggestionEdit = nullptr;
 
-    std::unique_ptr<platform::MediaPlayer> mediaPlayer;
+    // Made once the controls it drives exist, before the play list is first filled.
+    std::unique_ptr<FolderPlayer> player;
     std::unique_ptr<platform::ColourDialog> windowColourDialog;
     std::unique_ptr<platform::ColourDialog> buttonColourDialog;
     // Each phase timer runs during its phase and ends it; the suggestion timer ends the flash of
@@ -110,7 +110,6 @@ public:
     std::unique_ptr<platform::Timer> greenPhaseTimer;
     std::unique_ptr<platform::Timer> suggestionTimer;
     std::unique_ptr<platform::Timer> digitRowTimer;
-    std::unique_ptr<platform::Timer> playerTimer; // the player's one-second tick
 
 protected:
     void showEvent(QShowEvent *) override;
@@ -118,18 +117,15 @@ protected:
 private:
     void createComponents();
     void startMode(const ModePreset &mode);
+    void createPlayer();
 
     const ProgramWindows &m_windows;
     bool m_activatedOnce = false;
     bool m_flickerAcknowledged = false;
-    QByteArray m_currentFolder;
     // The texts as the settings file held them at start (nothing: no such key), so that the
     // end writes only what the run changed.
     std::optional<QString> m_storedSuggestion;
     std::optional<QString> m_storedStartCount;
-    // The elapsed time of the playing track, counted in player ticks.
-    int m_elapsedMinutes = 0;
-    int m_elapsedSeconds = 0;
 };
 
 // The digit row the picture window shows between flashes of the suggestion text.
