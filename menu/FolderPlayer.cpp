@@ -8,7 +8,6 @@
 #include "platform/widgets/ListBox.h"
 
 #include <QCheckBox>
-#include <QFile>
 
 using namespace platform;
 
@@ -85,7 +84,7 @@ void FolderPlayer::playSelected()
     m_elapsedMinutes = 0;
     m_elapsedSeconds = 0;
     m_tick->setEnabled(true);
-    m_playing = Track{index, title, QFile::decodeName(m_folder + name), -1};
+    m_playing = Track{index, title, m_folder + name, -1};
     setState(State::Playing);
 }
 
@@ -209,7 +208,7 @@ FolderPlayer::Track FolderPlayer::currentTrack() const
     const int index = list->itemIndex();
     if (index < 0 || index >= list->count())
         return Track{};
-    return Track{index, list->itemText(index), QFile::decodeName(m_folder + list->itemName(index)), -1};
+    return Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
 }
 
 qint64 FolderPlayer::positionMs() const { return m_media.position(); }

@@ -12,6 +12,7 @@
 // them over before the play list is first filled.
 
 #include "platform/core/Timer.h"
+#include "platform/desktop/RemotePlayer.h"
 #include "platform/media/MediaPlayer.h"
 
 #include <QByteArray>
@@ -42,13 +43,9 @@ public:
         QCheckBox *replayAll;
     };
 
-    // What a track is known as while it plays, or before it plays.
-    struct Track {
-        int index = -1;      // its entry in the list; -1: none
-        QString title;       // the name the list shows
-        QString path;        // folder and name, one separator between them
-        qint64 lengthMs = -1; // -1 until the device has it open
-    };
+    // What a track is known as while it plays, or before it plays: its path has folder and
+    // name with one separator between them.
+    using Track = platform::desktop::RemoteTrack;
 
     FolderPlayer(platform::Clock &clock, platform::MediaDevice *device, platform::MessageDialog &messages,
                  const QString &title, const Controls &controls);

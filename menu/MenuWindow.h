@@ -118,8 +118,11 @@ private:
     void createComponents();
     void startMode(const ModePreset &mode);
     void createPlayer();
+    void onPlayerChanged();
 
     const ProgramWindows &m_windows;
+    // The player as the desktop's media keys and panels drive it.
+    std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
     bool m_activatedOnce = false;
     bool m_flickerAcknowledged = false;
     // The texts as the settings file held them at start (nothing: no such key), so that the

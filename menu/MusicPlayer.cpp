@@ -3,8 +3,11 @@
 
 #include "menu/MenuWindow.h"
 
+#include "menu/PlayerRemote.h"
 #include "platform/app/Application.h"
 #include "platform/core/FileSearch.h"
+#include "platform/desktop/Inhibitor.h"
+#include "platform/desktop/MediaControls.h"
 
 using namespace platform;
 
@@ -14,6 +17,21 @@ void MenuWindow::createPlayer()
     player = std::make_unique<FolderPlayer>(app.clock(), app.services().mediaDevice.get(), *app.services().messageDialog,
                                             app.title(),
                                             FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
+    m_playerRemote = std::make_unique<PlayerRemote>(*player, m_windows);
+    player->setOnChange([this] { onPlayerChanged(); });
+    // The media keys and panels find the player once the title window is on the screen.
+    if (desktop::MediaControls *controls = app.services().mediaControls.get())
+        app.afterFirstFrame([controls, remote = m_playerRemote.get()] { controls->serve(*remote); });
+}
+
+void MenuWindow::onPlayerChanged()
+{
+    Services &services = Application::instance().services();
+    if (services.mediaControls)
+        services.mediaControls->changed();
+    // The machine stays awake while music plays, and only then.
+    if (services.sleepInhibitor)
+        services.sleepInhibitor->setInhibited(player->state() == FolderPlayer::State::Playing);
 }
 
 void MenuWindow::onFolderChanged()

@@ -435,7 +435,7 @@ TEST_F(Player, CurrentTrack)
     FolderPlayer::Track track = player.currentTrack();
     EXPECT_EQ(track.index, 0);
     EXPECT_EQ(track.title, QStringLiteral("a.mp3"));
-    EXPECT_EQ(track.path, QFile::decodeName(desktop + "/a.mp3"));
+    EXPECT_EQ(track.path, desktop + "/a.mp3");
     EXPECT_EQ(track.lengthMs, -1);
 
     clickEntry(1);
