@@ -129,8 +129,22 @@ void FolderPlayer::tick()
 
     m_tick->setEnabled(false);
     m_media.stop();
-    // The button keeps "Stop" when nothing follows.
-    setState(State::Ended);
+    // The button keeps "Stop" when nothing follows. The end is told only once it is known
+    // that nothing plays on, so that what the desktop holds for the playback (the sleep
+    // request) is kept across an advance.
+    m_state = State::Ended;
+    try {
+        advance();
+    } catch (...) {
+        notify();
+        throw;
+    }
+    if (m_state != State::Playing)
+        notify();
+}
+
+void FolderPlayer::advance()
+{
     ListBox *list = m_controls.playList;
     const int index = list->itemIndex();
     const int last = list->count() - 1;

@@ -92,6 +92,8 @@ public:
 
 private:
     void tick();
+    // After a track's end: the next entry, or the first again with "Replay all".
+    void advance();
     void setState(State state);
     void notify();
     void stopFromButton();

@@ -14,7 +14,7 @@ package_pkgs=(dpkg-dev file)
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
            libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db
-           dbus playerctl python3-dbus suckless-tools)
+           dbus playerctl python3-dbus python3-gi suckless-tools)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in

@@ -14,6 +14,8 @@ namespace platform::desktop {
 namespace {
 
 const QString kApplication = QStringLiteral("Mirvane");
+// A service that does not answer in this time counts as missing.
+constexpr int kAnswerMs = 3000;
 
 std::optional<QDBusConnection> busOf(const InhibitWay &way)
 {
@@ -69,8 +71,15 @@ BusInhibitor::BusInhibitor(std::vector<InhibitWay> ways) : m_ways(std::move(ways
 
 BusInhibitor::~BusInhibitor()
 {
-    // The end of the program gives the request back as the bus would when it goes.
+    // The end of the program gives the request back as the bus would when it goes; an answer
+    // still on its way is waited for (a call gives up after kAnswerMs), so that what it
+    // grants is given back too.
     m_wanted = false;
+    if (m_asking) {
+        m_asking->waitForFinished();
+        if (m_asking) // its finished() was not delivered while waiting
+            asked(m_askingWay, m_asking);
+    }
     release();
     delete m_context; // no reply reaches this object after it
 }
@@ -99,19 +108,20 @@ void BusInhibitor::ask(size_t way)
         call.setArguments(w.arguments);
         // Not started for this: a way whose service is missing fails at once.
         call.setAutoStartService(!w.onlyWhenRunning);
-        auto *watcher = new QDBusPendingCallWatcher(bus->asyncCall(call), m_context);
-        m_asking = true;
+        auto *watcher = new QDBusPendingCallWatcher(bus->asyncCall(call, kAnswerMs), m_context);
+        m_asking = watcher;
+        m_askingWay = way;
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_context,
                          [this, way](QDBusPendingCallWatcher *reply) { asked(way, reply); });
         return;
     }
-    m_asking = false;
+    m_asking = nullptr;
 }
 
 void BusInhibitor::asked(size_t way, QDBusPendingCallWatcher *reply)
 {
     reply->deleteLater();
-    m_asking = false;
+    m_asking = nullptr;
     const QDBusMessage answer = reply->reply();
     if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
         if (m_wanted)

@@ -53,7 +53,8 @@ private:
     std::vector<InhibitWay> m_ways;
     QObject *m_context; // the replies' receiver, gone with this object
     bool m_wanted = false;
-    bool m_asking = false;
+    QDBusPendingCallWatcher *m_asking = nullptr; // the question on its way, to this way
+    size_t m_askingWay = 0;
     // The request held: the way that gave it and what gives it back.
     int m_heldWay = -1;
     uint m_cookie = 0;

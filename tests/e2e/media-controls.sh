@@ -13,7 +13,7 @@ source "$here/xsession.sh"
 source "$here/session-bus.sh"
 start_x_session
 work_copy "$exe"
-trap 'stop_process "${pid:-}"; stop_process "${follow:-}"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
+trap 'stop_process "${pid:-}"; [ -n "${follow:-}" ] && kill "$follow"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
 start_session_bus
 
 export HOME="$work/home"
@@ -34,6 +34,11 @@ pid=$!
 wait_for_window '^Mirvane $' 20 >/dev/null || fail "the title window never appeared"
 
 pc() { playerctl -p mirvane "$@" 2>&1 || return 1; }
+# act COMMAND...: a playerctl command that must succeed.
+act() {
+  local out
+  out=$(pc "$@") || { kill -0 "$pid" 2>/dev/null || echo "the program is gone: $(cat "$work/out.log")"; fail "playerctl $* failed: $out"; }
+}
 # until_is EXPECTED COMMAND...: waits up to 5 s for the command to print EXPECTED.
 until_is() {
   local want=$1 got="" _
@@ -52,7 +57,7 @@ until_is Stopped pc status
 url=$(pc metadata xesam:url)
 [ "$url" = "file://$HOME/Desktop/01%20first.mp3" ] || fail "xesam:url is $url"
 
-pc play
+act play
 until_is Playing pc status
 until_is "01 first.mp3" pc metadata xesam:title
 before=$(heard_bytes)
@@ -61,7 +66,7 @@ sleep 1
 length=$(pc metadata mpris:length)
 awk -v l="$length" 'BEGIN { exit !(l > 29000000 && l < 31000000) }' || fail "mpris:length is $length"
 
-pc next
+act next
 until_is "02 second.mp3" pc metadata xesam:title
 until_is Playing pc status
 
@@ -73,20 +78,22 @@ for _ in $(seq 1 60); do
   sleep 0.1
 done
 grep -qx "03 third.mp3" "$work/follow.log" || { cat "$work/follow.log"; fail "--follow never saw the advance"; }
-stop_process "$follow"
+# Not stop_process: its watchdog, a subshell, would run this script's exit trap when ended.
+kill "$follow"
+wait "$follow" 2>/dev/null || true
 follow=""
 
-pc play-pause
+act play-pause
 until_is Stopped pc status
-pc play-pause
+act play-pause
 until_is Playing pc status
 until_is "03 third.mp3" pc metadata xesam:title
-pc stop
+act stop
 until_is Stopped pc status
-pc previous
+act previous
 until_is "02 second.mp3" pc metadata xesam:title
 until_is Playing pc status
-pc pause
+act pause
 until_is Stopped pc status
 
 # What the sound device got: music, and silence after the stop.

@@ -3,6 +3,7 @@
 
 #include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
+#include "windows/TitleWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 
@@ -445,4 +446,52 @@ TEST_F(Player, CurrentTrack)
     EXPECT_EQ(track.title, QStringLiteral("b&c.mp3"));
     EXPECT_EQ(track.lengthMs, media().lengthMs);
     EXPECT_EQ(player.positionMs(), 1500);
+}
+
+// The machine stays awake while a track plays and only then: the request goes at a stop, at
+// the end of the list and at a failed open; the screen saver is left alone.
+TEST_F(Player, SleepHeldWhilePlaying)
+{
+    start({"a.mp3", "b.mp3"});
+    EXPECT_FALSE(services.sleep->held);
+    clickEntry(0);
+    EXPECT_TRUE(services.sleep->held);
+    media().finishTrack();
+    tick(); // on to b.mp3
+    EXPECT_TRUE(services.sleep->held);
+    EXPECT_EQ(services.sleep->requests, 1) << "the advance keeps the request";
+    media().finishTrack();
+    tick(); // the end of the list
+    EXPECT_FALSE(services.sleep->held);
+    clickButton();
+    clickButton();
+    EXPECT_TRUE(services.sleep->held);
+    clickButton();
+    EXPECT_FALSE(services.sleep->held);
+    media().failingPaths << track("a.mp3");
+    clickEntry(1);
+    clickEntry(0);
+    EXPECT_FALSE(services.sleep->held) << "the failed open ended the playback";
+    EXPECT_TRUE(services.screen->calls.isEmpty());
+}
+
+// The media controls get the player once the title window has painted, not before, and
+// drive it as the clicks do.
+TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
+{
+    start({"a.mp3", "b.mp3"});
+    EXPECT_EQ(services.mediaControls->player, nullptr);
+    windows.title->present();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return services.mediaControls->player != nullptr; }, 5000));
+    platform::desktop::RemotePlayer &remote = *services.mediaControls->player;
+    const int before = services.mediaControls->changes;
+    remote.playPause();
+    EXPECT_TRUE(remote.isPlaying());
+    EXPECT_EQ(remote.track().title, QStringLiteral("a.mp3"));
+    EXPECT_GT(services.mediaControls->changes, before);
+    remote.next();
+    EXPECT_EQ(media().opened.back(), track("b.mp3"));
+    remote.playPause();
+    EXPECT_FALSE(remote.isPlaying());
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
 }
