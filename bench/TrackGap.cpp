@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     // Ends once the last track has ended and the player stopped.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (windows.menu->playList->itemIndex() == tracks - 1 && !windows.menu->playerTimer->enabled())
+        if (windows.menu->playList->itemIndex() == tracks - 1 && !windows.menu->player->tickTimer().enabled())
             QApplication::quit();
     });
     poll.start(50);

@@ -80,8 +80,6 @@ void MenuWindow::createControls()
     playList->setGeometry(416, 248, 361, 113);
     playList->setItemHeight(13);
     connect(playList, &ListBox::userClicked, this, handler(this, &MenuWindow::onTrackClicked));
-    // The tree selects its root as it is built, which fills the play list before created.
-    folderTree->selectRoot();
 
     playStopButton = new FlatButton(this);
     playStopButton->setObjectName(QStringLiteral("playStopButton"));
@@ -107,4 +105,8 @@ void MenuWindow::createControls()
     setTabOrder(suggestionEdit, playList);
     setTabOrder(playList, folderTree);
     setTabOrder(folderTree, replayAll);
+
+    createPlayer();
+    // The tree selects its root as it is built, which fills the play list before created.
+    folderTree->selectRoot();
 }

@@ -24,8 +24,6 @@ void MenuWindow::createComponents()
     // The suggestion box is made after this; the session reads it only at a flash.
     m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
                                                          *m_stimulationView, [this] { return suggestionEdit->text(); });
-    playerTimer = std::make_unique<Timer>(clock, handler(this, &MenuWindow::onPlayerTick));
-    mediaPlayer = std::make_unique<MediaPlayer>(Application::instance().services().mediaDevice.get());
     windowColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
     buttonColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
 }

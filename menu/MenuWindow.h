@@ -4,11 +4,12 @@
 //
 // Its handlers are split by subject: the layout (MenuLayout.cpp), the mode buttons
 // (StimulationModes.cpp, which hand the modes to the StimulationSession the window owns), the
-// player (MusicPlayer.cpp), the settings and colours (MenuSettings.cpp).
+// play list and the player's controls (MusicPlayer.cpp, which hands them to FolderPlayer), the
+// settings and colours (MenuSettings.cpp).
 
 #include "app/ProgramWindows.h"
+#include "menu/FolderPlayer.h"
 #include "platform/core/Timer.h"
-#include "platform/media/MediaPlayer.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/ColourDialog.h"
 #include "platform/widgets/FlatButton.h"
@@ -47,7 +48,6 @@ public:
     void chooseWindowColour();
     void chooseButtonColour();
 
-    void onPlayerTick();
 
     // Whether this settings file's user has answered the flashing-light notice with "Start"
     // (read at creation, saved at the end once true).
@@ -57,7 +57,7 @@ public:
     // could not be made.
     StimulationSession *stimulation() const { return m_stimulation.get(); }
 
-    // The player.
+    // The play list and the player's controls; the player itself is FolderPlayer.
     void onFolderChanged();
     void onTrackClicked();
     void onPlayStopClicked();
@@ -65,7 +65,7 @@ public:
     void listTracks(const QByteArray &folder);
     void playSelectedTrack();
     // The listed folder's path ending in "/" (file-system bytes).
-    const QByteArray &currentFolder() const { return m_currentFolder; }
+    const QByteArray &currentFolder() const { return player->folder(); }
 
     // Headings and static captions are members only so that the layout table can name them.
     platform::PanelButton *tranceButton = nullptr;
@@ -93,10 +93,10 @@ public:
     QCheckBox *replayAll = nullptr;
     QLineEdit *suggestionEdit = nullptr;
 
-    std::unique_ptr<platform::MediaPlayer> mediaPlayer;
+    // Made once the controls it drives exist, before the play list is first filled.
+    std::unique_ptr<FolderPlayer> player;
     std::unique_ptr<platform::ColourDialog> windowColourDialog;
     std::unique_ptr<platform::ColourDialog> buttonColourDialog;
-    std::unique_ptr<platform::Timer> playerTimer; // the player's one-second tick
 
 protected:
     void showEvent(QShowEvent *) override;
@@ -104,18 +104,18 @@ protected:
 private:
     void createComponents();
     void startMode(StimulationSession::Mode mode);
+    void createPlayer();
+    void onPlayerChanged();
 
     const ProgramWindows &m_windows;
     std::unique_ptr<StimulationView> m_stimulationView;
     std::unique_ptr<StimulationSession> m_stimulation;
+    // The player as the desktop's media keys and panels drive it.
+    std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
     bool m_activatedOnce = false;
     bool m_flickerAcknowledged = false;
-    QByteArray m_currentFolder;
     // The texts as the settings file held them at start (nothing: no such key), so that the
     // end writes only what the run changed.
     std::optional<QString> m_storedSuggestion;
     std::optional<QString> m_storedStartCount;
-    // The elapsed time of the playing track, counted in player ticks.
-    int m_elapsedMinutes = 0;
-    int m_elapsedSeconds = 0;
 };

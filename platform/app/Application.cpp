@@ -9,7 +9,9 @@
 #include "platform/widgets/X11Window.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 
@@ -82,6 +84,49 @@ void Application::adopt(AppWindow *window)
     m_windows.push_back(window);
     guarded([window] { window->createControls(); });
     guarded([window] { window->created(); });
+}
+
+namespace {
+
+// Sees the main window's first paint and hands over to the event loop once it is done.
+class FirstFrameWatch final : public QObject {
+public:
+    FirstFrameWatch(QWidget *window, std::function<void()> painted) : QObject(window), m_painted(std::move(painted))
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the frame reaches the screen as this paint returns.
+            QTimer::singleShot(0, parent(), m_painted);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
+} // namespace
+
+void Application::afterFirstFrame(std::function<void()> action)
+{
+    if (m_firstFramePainted) {
+        QTimer::singleShot(0, qApp, [action = std::move(action)] { guarded(action); });
+        return;
+    }
+    const bool watching = !m_afterFirstFrame.empty();
+    m_afterFirstFrame.push_back(std::move(action));
+    if (watching || !mainWindow())
+        return;
+    new FirstFrameWatch(mainWindow(), [this] {
+        m_firstFramePainted = true;
+        for (const auto &pending : std::exchange(m_afterFirstFrame, {}))
+            guarded(pending);
+    });
 }
 
 int Application::run()

@@ -7,6 +7,7 @@
 #include "platform/core/Guard.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,10 @@ public:
     // the main window as the user would (so every destruction handler runs and the settings
     // are saved); the status is then 0, or 130 after SIGINT as a shell expects of Ctrl+C.
     int run();
+    // Runs the action from the event loop once the main window has painted its first frame,
+    // so that what it costs never delays the start (at once if that frame is already out).
+    void afterFirstFrame(std::function<void()> action);
+
     // Ends the message loop (closing the main window calls this).
     void terminate();
     bool terminated() const { return m_terminated; }
@@ -85,6 +90,8 @@ private:
     AppWindow *m_focusAfterRestore = nullptr;
     bool m_terminated = false;
     int m_exitStatus = 0;
+    bool m_firstFramePainted = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };
 
 } // namespace platform

@@ -10,6 +10,8 @@
 #include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/QtClock.h"
+#include "platform/desktop/BusInhibitor.h"
+#include "platform/desktop/MprisControls.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
@@ -27,6 +29,10 @@ Services Services::real()
     s.confirmDialog = std::make_unique<QtConfirmDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
+    // None of them touches the bus before it is first used.
+    s.mediaControls = std::make_unique<desktop::MprisControls>();
+    s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::sleepWays());
+    s.screenInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::screenSaverWays());
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
     // An unknown folder of its own is said on standard error, and then there is no settings

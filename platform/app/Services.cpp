@@ -2,6 +2,8 @@
 
 #include "platform/app/Dialogs.h"
 #include "platform/core/Clock.h"
+#include "platform/desktop/Inhibitor.h"
+#include "platform/desktop/MediaControls.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/widgets/ColourChooser.h"

@@ -16,6 +16,10 @@ class ConfirmDialog;
 class ColourChooser;
 class SoundPlayer;
 class MediaDevice;
+namespace desktop {
+class MediaControls;
+class Inhibitor;
+} // namespace desktop
 
 struct Services {
     Services();
@@ -30,6 +34,13 @@ struct Services {
     std::unique_ptr<ColourChooser> colourChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;
+    // The desktop's side of the player and the modes (the session bus, at first use): the
+    // media keys' and panels' controls, the request that holds off sleep while music plays,
+    // and the one that keeps the screen on while a mode runs. Any may be missing (a
+    // benchmark's set): then the desktop is not told.
+    std::unique_ptr<desktop::MediaControls> mediaControls;
+    std::unique_ptr<desktop::Inhibitor> sleepInhibitor;
+    std::unique_ptr<desktop::Inhibitor> screenInhibitor;
     // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;

@@ -3,6 +3,7 @@
 
 #include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
+#include "windows/TitleWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 
@@ -88,7 +89,7 @@ TEST_F(Player, StartListsTheDesktop)
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_EQ(elapsed(), QStringLiteral("00:00"));
     EXPECT_TRUE(media().calls.isEmpty());
-    EXPECT_FALSE(windows.menu->playerTimer->enabled());
+    EXPECT_FALSE(windows.menu->player->tickTimer().enabled());
 }
 
 // With "Replay all" the entries play 1, 2, 3, 1, 2: each only once the device reports its
@@ -361,4 +362,136 @@ TEST_F(Player, ListOutOfSpace)
     EXPECT_EQ(windows.menu->playList->count(), 2);
     EXPECT_EQ(windows.menu->playList->itemIndex(), -1);
     EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("a.mp3"));
+}
+
+// The player's state follows what plays, and the button's caption follows the state: the
+// two states that read "Stop" are told apart by whether anything plays.
+TEST_F(Player, StateFollowsPlayback)
+{
+    using State = FolderPlayer::State;
+    start({"a.mp3", "b.mp3"});
+    FolderPlayer &player = *windows.menu->player;
+    EXPECT_EQ(player.state(), State::Idle);
+    clickEntry(1);
+    EXPECT_EQ(player.state(), State::Playing);
+    media().finishTrack();
+    tick();
+    EXPECT_EQ(player.state(), State::Ended);
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    clickButton();
+    EXPECT_EQ(player.state(), State::Idle);
+    media().failAllOpens = true;
+    clickButton();
+    EXPECT_EQ(player.state(), State::Ended) << "a failed open from the button";
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+}
+
+// The remote controls act as the matching click: next and previous select the neighbouring
+// entry and play it, wrapping only with "Replay all"; play and stop do nothing when the
+// player already is as asked.
+TEST_F(Player, RemoteControls)
+{
+    start({"a.mp3", "b.mp3", "c.mp3"});
+    FolderPlayer &player = *windows.menu->player;
+    int changes = 0;
+    player.setOnChange([&changes] { ++changes; });
+
+    EXPECT_TRUE(player.canPlay());
+    EXPECT_TRUE(player.canGoNext());
+    EXPECT_FALSE(player.canGoPrevious());
+    player.play();
+    player.play();
+    EXPECT_EQ(media().opened, QByteArrayList{track("a.mp3")});
+    EXPECT_GT(changes, 0);
+
+    player.next();
+    player.next();
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("c.mp3"));
+    EXPECT_FALSE(player.canGoNext());
+    player.next(); // the last entry, no "Replay all": nothing
+    EXPECT_EQ(media().opened.size(), 3);
+    windows.menu->replayAll->setChecked(true);
+    EXPECT_TRUE(player.canGoNext());
+    player.next();
+    EXPECT_EQ(media().opened.back(), track("a.mp3"));
+    player.previous();
+    EXPECT_EQ(media().opened.back(), track("c.mp3"));
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+
+    player.stop();
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
+    EXPECT_FALSE(media().playing());
+    const auto calls = media().calls.size();
+    player.stop();
+    EXPECT_EQ(media().calls.size(), calls);
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}
+
+// What the desktop is told of a track: the playing one with its length, else the one a play
+// would start; the path has one separator, whatever the opened file name has.
+TEST_F(Player, CurrentTrack)
+{
+    start({"a.mp3", "b&c.mp3"});
+    FolderPlayer &player = *windows.menu->player;
+    FolderPlayer::Track track = player.currentTrack();
+    EXPECT_EQ(track.index, 0);
+    EXPECT_EQ(track.title, QStringLiteral("a.mp3"));
+    EXPECT_EQ(track.path, desktop + "/a.mp3");
+    EXPECT_EQ(track.lengthMs, -1);
+
+    clickEntry(1);
+    media().positionMs = 1500;
+    track = player.currentTrack();
+    EXPECT_EQ(track.index, 1);
+    EXPECT_EQ(track.title, QStringLiteral("b&c.mp3"));
+    EXPECT_EQ(track.lengthMs, media().lengthMs);
+    EXPECT_EQ(player.positionMs(), 1500);
+}
+
+// The machine stays awake while a track plays and only then: the request goes at a stop, at
+// the end of the list and at a failed open; the screen saver is left alone.
+TEST_F(Player, SleepHeldWhilePlaying)
+{
+    start({"a.mp3", "b.mp3"});
+    EXPECT_FALSE(services.sleep->held);
+    clickEntry(0);
+    EXPECT_TRUE(services.sleep->held);
+    media().finishTrack();
+    tick(); // on to b.mp3
+    EXPECT_TRUE(services.sleep->held);
+    EXPECT_EQ(services.sleep->requests, 1) << "the advance keeps the request";
+    media().finishTrack();
+    tick(); // the end of the list
+    EXPECT_FALSE(services.sleep->held);
+    clickButton();
+    clickButton();
+    EXPECT_TRUE(services.sleep->held);
+    clickButton();
+    EXPECT_FALSE(services.sleep->held);
+    media().failingPaths << track("a.mp3");
+    clickEntry(1);
+    clickEntry(0);
+    EXPECT_FALSE(services.sleep->held) << "the failed open ended the playback";
+    EXPECT_TRUE(services.screen->calls.isEmpty());
+}
+
+// The media controls get the player once the title window has painted, not before, and
+// drive it as the clicks do.
+TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
+{
+    start({"a.mp3", "b.mp3"});
+    EXPECT_EQ(services.mediaControls->player, nullptr);
+    windows.title->present();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return services.mediaControls->player != nullptr; }, 5000));
+    platform::desktop::RemotePlayer &remote = *services.mediaControls->player;
+    const int before = services.mediaControls->changes;
+    remote.playPause();
+    EXPECT_TRUE(remote.isPlaying());
+    EXPECT_EQ(remote.track().title, QStringLiteral("a.mp3"));
+    EXPECT_GT(services.mediaControls->changes, before);
+    remote.next();
+    EXPECT_EQ(media().opened.back(), track("b.mp3"));
+    remote.playPause();
+    EXPECT_FALSE(remote.isPlaying());
+    EXPECT_EQ(caption(), QStringLiteral("Play"));
 }

@@ -31,6 +31,15 @@ platform::Services makeTestServices(TestServices &out)
     auto colors = std::make_unique<ScriptedColourChooser>();
     out.colors = colors.get();
     s.colourChooser = std::move(colors);
+    auto controls = std::make_unique<RecordingMediaControls>();
+    out.mediaControls = controls.get();
+    s.mediaControls = std::move(controls);
+    auto sleep = std::make_unique<RecordingInhibitor>();
+    out.sleep = sleep.get();
+    s.sleepInhibitor = std::move(sleep);
+    auto screen = std::make_unique<RecordingInhibitor>();
+    out.screen = screen.get();
+    s.screenInhibitor = std::move(screen);
     out.programDir = std::make_shared<QTemporaryDir>();
     out.folder = out.programDir->path() + QLatin1Char('/');
     s.programFolder = out.folder;

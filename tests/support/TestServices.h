@@ -7,6 +7,7 @@
 #include "platform/app/Dialogs.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/media/SoundPlayer.h"
+#include "tests/support/DesktopStandIns.h"
 #include "tests/support/FakeMediaDevice.h"
 #include "tests/support/ScriptedColourChooser.h"
 
@@ -75,6 +76,9 @@ struct TestServices {
     FakeMediaDevice *media = nullptr;
     RecordingSoundPlayer *sound = nullptr;
     ScriptedColourChooser *colors = nullptr;
+    RecordingMediaControls *mediaControls = nullptr;
+    RecordingInhibitor *sleep = nullptr;
+    RecordingInhibitor *screen = nullptr;
     // The program folder (where the settings file lives): a fresh temporary folder, removed
     // after the application object. `folder` is its path ending in "/".
     std::shared_ptr<QTemporaryDir> programDir;

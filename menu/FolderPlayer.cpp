@@ -1,0 +1,228 @@
+#include "menu/FolderPlayer.h"
+
+#include "platform/app/Dialogs.h"
+#include "platform/core/Error.h"
+#include "platform/core/Guard.h"
+#include "platform/widgets/FlatButton.h"
+#include "platform/widgets/Label.h"
+#include "platform/widgets/ListBox.h"
+
+#include <QCheckBox>
+
+using namespace platform;
+
+namespace {
+
+// The player's one message of its own, for a track that cannot be opened.
+const QString kFileAccessError = QStringLiteral("Ошибка обращения к файлу");
+
+// Minutes without leading zeros, seconds as two digits: 0:01, 1:00, 12:07.
+QString elapsedText(int minutes, int seconds)
+{
+    return QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &messages, const QString &title,
+                           const Controls &controls)
+    : m_controls(controls), m_messages(messages), m_title(title),
+      m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))), m_media(device)
+{
+    m_tick->setEnabled(false);
+    m_controls.playStopButton->setCaption(QStringLiteral("Play"));
+}
+
+FolderPlayer::~FolderPlayer() = default;
+
+void FolderPlayer::setState(State state)
+{
+    m_state = state;
+    // The button plays only while it reads exactly "Play", which is only ever in Idle: the
+    // two Stop states differ in what plays, not in what a click does.
+    m_controls.playStopButton->setCaption(state == State::Idle ? QStringLiteral("Play") : QStringLiteral("Stop"));
+    notify();
+}
+
+void FolderPlayer::notify()
+{
+    if (m_onChange)
+        m_onChange();
+}
+
+void FolderPlayer::playClickedEntry()
+{
+    ListBox *list = m_controls.playList;
+    m_controls.trackName->setCaption(list->itemText(list->itemIndex()));
+    playSelected();
+}
+
+void FolderPlayer::playSelected()
+{
+    ListBox *list = m_controls.playList;
+    const int index = list->itemIndex();
+    // With nothing selected this raises the list's index error, and nothing changes.
+    const QString title = list->itemText(index);
+    m_controls.trackName->setCaption(title);
+    const QByteArray name = list->itemName(index);
+    // Folder, separator and name, as the path has always been built: the folder already
+    // ends in one, so the file system sees two.
+    m_media.fileName = m_folder + '/' + name;
+    try {
+        m_media.open();
+    } catch (const MediaDeviceError &) {
+        // The track that played before is closed now. A tick still running from it would
+        // ask a closed device for its end, so it stops here; a button that read "Stop"
+        // still does, and its next click ends the state.
+        m_tick->setEnabled(false);
+        m_playing = Track{};
+        setState(m_state == State::Playing ? State::Ended : m_state);
+        m_messages.show(m_title, kFileAccessError);
+        return;
+    }
+    m_media.play();
+    m_elapsedMinutes = 0;
+    m_elapsedSeconds = 0;
+    m_tick->setEnabled(true);
+    m_playing = Track{index, title, m_folder + name, -1};
+    setState(State::Playing);
+}
+
+void FolderPlayer::toggle()
+{
+    if (m_state == State::Idle) {
+        playSelected();
+        // The caption reads "Stop" afterwards even when the file failed to open.
+        if (m_state != State::Playing)
+            setState(State::Ended);
+    } else {
+        stopFromButton();
+    }
+}
+
+void FolderPlayer::stopFromButton()
+{
+    setState(State::Idle);
+    // Raises "No MCI device open" after a failed open; the caption has turned all the same.
+    m_media.stop();
+    m_tick->setEnabled(false);
+}
+
+void FolderPlayer::tick()
+{
+    if (m_elapsedSeconds >= 59) {
+        m_elapsedSeconds = 0;
+        ++m_elapsedMinutes;
+    } else {
+        ++m_elapsedSeconds;
+    }
+    m_controls.elapsedTime->setCaption(elapsedText(m_elapsedMinutes, m_elapsedSeconds));
+
+    // The device reports the position equal to the length once its decoder has finished,
+    // so this sees the end of every track, whatever length the file claimed. The position is
+    // asked first, then the length, in two statements: the operands of "<" could be asked
+    // in either order.
+    const qint32 position = m_media.position();
+    const qint32 length = m_media.length();
+    if (position < length)
+        return;
+
+    m_tick->setEnabled(false);
+    m_media.stop();
+    // The button keeps "Stop" when nothing follows. The end is told only once it is known
+    // that nothing plays on, so that what the desktop holds for the playback (the sleep
+    // request) is kept across an advance.
+    m_state = State::Ended;
+    try {
+        advance();
+    } catch (...) {
+        notify();
+        throw;
+    }
+    if (m_state != State::Playing)
+        notify();
+}
+
+void FolderPlayer::advance()
+{
+    ListBox *list = m_controls.playList;
+    const int index = list->itemIndex();
+    const int last = list->count() - 1;
+    if (index < last) {
+        list->setItemIndex(index + 1);
+        playSelected();
+    } else if (index == last && m_controls.replayAll->isChecked()) {
+        list->setItemIndex(0);
+        playSelected();
+    }
+}
+
+void FolderPlayer::play()
+{
+    if (m_state == State::Idle)
+        toggle();
+    else if (m_state == State::Ended)
+        playSelected();
+}
+
+void FolderPlayer::stop()
+{
+    if (m_state != State::Idle)
+        stopFromButton();
+}
+
+int FolderPlayer::neighbour(int step) const
+{
+    const ListBox *list = m_controls.playList;
+    const int count = list->count();
+    const int index = list->itemIndex() + step;
+    if (count == 0)
+        return -1;
+    if (index >= 0 && index < count)
+        return index;
+    if (!m_controls.replayAll->isChecked())
+        return -1;
+    return step > 0 ? 0 : count - 1;
+}
+
+void FolderPlayer::next()
+{
+    const int index = neighbour(+1);
+    if (index < 0)
+        return;
+    m_controls.playList->setItemIndex(index);
+    playClickedEntry();
+}
+
+void FolderPlayer::previous()
+{
+    const int index = neighbour(-1);
+    if (index < 0)
+        return;
+    m_controls.playList->setItemIndex(index);
+    playClickedEntry();
+}
+
+bool FolderPlayer::canPlay() const { return m_controls.playList->itemIndex() >= 0; }
+bool FolderPlayer::canGoNext() const { return neighbour(+1) >= 0; }
+bool FolderPlayer::canGoPrevious() const { return neighbour(-1) >= 0; }
+
+FolderPlayer::Track FolderPlayer::currentTrack() const
+{
+    if (m_state == State::Playing && m_playing.index >= 0) {
+        Track track = m_playing;
+        try {
+            track.lengthMs = m_media.length();
+        } catch (const Error &) {
+            track.lengthMs = -1;
+        }
+        return track;
+    }
+    const ListBox *list = m_controls.playList;
+    const int index = list->itemIndex();
+    if (index < 0 || index >= list->count())
+        return Track{};
+    return Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
+}
+
+qint64 FolderPlayer::positionMs() const { return m_media.position(); }

@@ -1,0 +1,115 @@
+#pragma once
+// The folder music player: the selected entry of the play list played through the media
+// player control, the one-second tick that counts the elapsed time and notices a track's
+// end, and the advance to the next entry (back to the first with "Replay all").
+//
+// Its state is its own, and the Play/Stop button's caption follows it:
+//   Idle     nothing plays; the button reads "Play" (at start, and after a stop)
+//   Playing  a track plays and the tick runs; the button reads "Stop"
+//   Ended    nothing plays, yet the button still reads "Stop": the list ended without
+//            "Replay all", or a track failed to open after a play; one click ends the state
+// The player does not own the controls it drives; the menu window makes them and hands
+// them over before the play list is first filled.
+
+#include "platform/core/Timer.h"
+#include "platform/desktop/RemotePlayer.h"
+#include "platform/media/MediaPlayer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+
+namespace platform {
+class Clock;
+class FlatButton;
+class Label;
+class ListBox;
+class MediaDevice;
+class MessageDialog;
+} // namespace platform
+
+class FolderPlayer {
+public:
+    enum class State { Idle, Playing, Ended };
+
+    struct Controls {
+        platform::ListBox *playList;
+        platform::Label *trackName;
+        platform::Label *elapsedTime;
+        platform::FlatButton *playStopButton;
+        QCheckBox *replayAll;
+    };
+
+    // What a track is known as while it plays, or before it plays: its path has folder and
+    // name with one separator between them.
+    using Track = platform::desktop::RemoteTrack;
+
+    FolderPlayer(platform::Clock &clock, platform::MediaDevice *device, platform::MessageDialog &messages,
+                 const QString &title, const Controls &controls);
+    ~FolderPlayer();
+    FolderPlayer(const FolderPlayer &) = delete;
+    FolderPlayer &operator=(const FolderPlayer &) = delete;
+
+    State state() const { return m_state; }
+
+    // The listed folder's path ending in "/" (file-system bytes), from which tracks are found.
+    const QByteArray &folder() const { return m_folder; }
+    void setFolder(const QByteArray &folder) { m_folder = folder; }
+    // The list was filled anew (a folder was selected): what can be played has changed.
+    void listChanged() { notify(); }
+
+    // The user's ways in: an entry chosen in the list, and the Play/Stop button.
+    void playClickedEntry();
+    void toggle();
+    // Plays the selected entry from its start: its name in the track name, its file opened,
+    // the elapsed count zeroed and the tick enabled (a tick already running goes on with its
+    // second). A file that cannot be opened is the player's own message.
+    void playSelected();
+
+    // The desktop's remote controls, each as the matching click would act. play() and stop()
+    // do nothing when the player is already as asked; next() and previous() select the
+    // neighbouring entry and play it, wrapping only as "Replay all" wraps.
+    void play();
+    void stop();
+    void next();
+    void previous();
+    bool canPlay() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+
+    // The track playing, else the one a play would start.
+    Track currentTrack() const;
+    // Where the playing track is, in milliseconds (0 with nothing open).
+    qint64 positionMs() const;
+
+    // Called after every change a remote control may show: the state, the track, the list.
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
+
+    platform::Timer &tickTimer() { return *m_tick; }
+
+private:
+    void tick();
+    // After a track's end: the next entry, or the first again with "Replay all".
+    void advance();
+    void setState(State state);
+    void notify();
+    void stopFromButton();
+    // The entry after (+1) or before (-1) the selected one, wrapping only with "Replay all";
+    // -1 when there is none.
+    int neighbour(int step) const;
+
+    Controls m_controls;
+    platform::MessageDialog &m_messages;
+    QString m_title;
+    std::unique_ptr<platform::Timer> m_tick;
+    platform::MediaPlayer m_media;
+    State m_state = State::Idle;
+    QByteArray m_folder;
+    Track m_playing; // the track last opened, while it stays open
+    int m_elapsedMinutes = 0;
+    int m_elapsedSeconds = 0;
+    std::function<void()> m_onChange;
+};

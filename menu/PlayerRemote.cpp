@@ -1,0 +1,21 @@
+#include "menu/PlayerRemote.h"
+
+#include "menu/FolderPlayer.h"
+#include "menu/MenuWindow.h"
+#include "windows/TitleWindow.h"
+
+bool PlayerRemote::isPlaying() const { return m_player.state() == FolderPlayer::State::Playing; }
+platform::desktop::RemoteTrack PlayerRemote::track() const { return m_player.currentTrack(); }
+qint64 PlayerRemote::positionMs() const { return m_player.positionMs(); }
+bool PlayerRemote::canPlay() const { return m_player.canPlay(); }
+bool PlayerRemote::canGoNext() const { return m_player.canGoNext(); }
+bool PlayerRemote::canGoPrevious() const { return m_player.canGoPrevious(); }
+
+void PlayerRemote::play() { m_player.play(); }
+void PlayerRemote::stop() { m_player.stop(); }
+// The Play/Stop button's click: media keys and panels send this one.
+void PlayerRemote::playPause() { m_player.toggle(); }
+void PlayerRemote::next() { m_player.next(); }
+void PlayerRemote::previous() { m_player.previous(); }
+void PlayerRemote::raise() { m_windows.menu->present(); }
+void PlayerRemote::quit() { m_windows.title->dismiss(); }

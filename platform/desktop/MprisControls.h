@@ -1,0 +1,56 @@
+#pragma once
+// The player on the session bus as an MPRIS 2.2 media player
+// (org.mpris.MediaPlayer2.mirvane, with .instance<pid> when another copy has that name):
+// the desktop's media keys, panels and playerctl read its state and track and drive it.
+//
+// A call is answered at once; what it asks runs on the next turn of the event loop inside
+// the handler guard, as a click would, and not at all while a modal box of the program is
+// open. There is no pause: Pause stops (the next Play starts the track again), and CanPause
+// follows CanPlay, so that the panels' play/pause button and PlayPause work.
+
+#include "platform/desktop/MediaControls.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::desktop {
+
+class RemotePlayer;
+
+class MprisControls final : public MediaControls {
+public:
+    MprisControls();
+    ~MprisControls() override;
+
+    void serve(RemotePlayer &player) override;
+    void changed() override;
+
+    // The bus name it holds; empty until served.
+    QString busName() const { return m_busName; }
+
+    // What the adaptors read and ask.
+    RemotePlayer &player() const { return *m_player; }
+    QVariantMap metadata() const;
+    QString playbackStatus() const;
+    bool canPause() const;
+    // Runs the action from the event loop, in the guard, unless a modal box is open.
+    void later(std::function<void(RemotePlayer &)> action);
+
+private:
+    struct Shown;
+    Shown shown() const;
+    void tellChanges();
+
+    RemotePlayer *m_player = nullptr;
+    std::optional<QDBusConnection> m_bus;
+    std::unique_ptr<QObject> m_object; // carries the two adaptors
+    QString m_busName;
+    std::unique_ptr<Shown> m_told; // what the desktop was told last
+    bool m_changePending = false;
+};
+
+} // namespace platform::desktop

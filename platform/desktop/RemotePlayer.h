@@ -1,0 +1,40 @@
+#pragma once
+// What the desktop's media controls (media keys, panels, the lock screen, playerctl) see of
+// the program's player and may ask of it. The program implements it; MediaControls serves it.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace platform::desktop {
+
+struct RemoteTrack {
+    int index = -1;       // its place in the play list; -1: there is no track
+    QString title;        // the name the play list shows
+    QByteArray path;      // the file's absolute path (file-system bytes)
+    qint64 lengthMs = -1; // -1: not known yet
+};
+
+class RemotePlayer {
+public:
+    virtual ~RemotePlayer() = default;
+
+    virtual bool isPlaying() const = 0;
+    virtual RemoteTrack track() const = 0;
+    virtual qint64 positionMs() const = 0;
+    virtual bool canPlay() const = 0;
+    virtual bool canGoNext() const = 0;
+    virtual bool canGoPrevious() const = 0;
+
+    // Each acts as the matching click would; errors go to the handler guard.
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual void playPause() = 0;
+    virtual void next() = 0;
+    virtual void previous() = 0;
+    // Shows the player's window; ends the program as closing its main window does.
+    virtual void raise() = 0;
+    virtual void quit() = 0;
+};
+
+} // namespace platform::desktop

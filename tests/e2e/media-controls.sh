@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The player's media controls (MPRIS) in the real executable, driven by the real client
+# playerctl over a private session bus, with SDL's disk driver recording what plays: the
+# status at start, play, the track's title, next, play-pause, stop, the advance at a track's
+# end seen by --follow, and Quit, which ends the program with its settings saved.
+set -euo pipefail
+exe=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+for tool in playerctl dbus-daemon gdbus sox lame; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
+done
+source "$here/xsession.sh"
+source "$here/session-bus.sh"
+start_x_session
+work_copy "$exe"
+trap 'stop_process "${pid:-}"; [ -n "${follow:-}" ] && kill "$follow"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
+start_session_bus
+
+export HOME="$work/home"
+mkdir -p "$HOME/Desktop"
+# Three tracks of their own pitch: 1st and 3rd long enough to act on, the 2nd short, so that
+# its end and the advance come while the test watches.
+tone() { # NAME SECONDS HZ
+  sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth "$2" sine "$3" vol 0.5
+  lame --quiet -b 128 "$work/t.wav" "$HOME/Desktop/$1"
+}
+tone "01 first.mp3" 30 440
+tone "02 second.mp3" 2 550
+tone "03 third.mp3" 30 660
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
+
+./mirvane >"$work/out.log" 2>&1 &
+pid=$!
+wait_for_window '^Mirvane $' 20 >/dev/null || fail "the title window never appeared"
+
+pc() { playerctl -p mirvane "$@" 2>&1 || return 1; }
+# act COMMAND...: a playerctl command that must succeed.
+act() {
+  local out
+  out=$(pc "$@") || { kill -0 "$pid" 2>/dev/null || echo "the program is gone: $(cat "$work/out.log")"; fail "playerctl $* failed: $out"; }
+}
+# until_is EXPECTED COMMAND...: waits up to 5 s for the command to print EXPECTED.
+until_is() {
+  local want=$1 got="" _
+  shift
+  for _ in $(seq 1 50); do
+    got=$("$@" || true)
+    [ "$got" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "$* printed \"$got\", not \"$want\""
+}
+heard_bytes() { stat -c %s "$work/out.raw" 2>/dev/null || echo 0; }
+
+until_is Stopped pc status
+[ "$(pc metadata xesam:title)" = "01 first.mp3" ] || fail "the selected entry is not the track shown: $(pc metadata xesam:title)"
+url=$(pc metadata xesam:url)
+[ "$url" = "file://$HOME/Desktop/01%20first.mp3" ] || fail "xesam:url is $url"
+
+act play
+until_is Playing pc status
+until_is "01 first.mp3" pc metadata xesam:title
+before=$(heard_bytes)
+sleep 1
+[ "$(heard_bytes)" -gt "$before" ] || fail "nothing reached the sound device after play"
+length=$(pc metadata mpris:length)
+awk -v l="$length" 'BEGIN { exit !(l > 29000000 && l < 31000000) }' || fail "mpris:length is $length"
+
+act next
+until_is "02 second.mp3" pc metadata xesam:title
+until_is Playing pc status
+
+# The second track ends on its own; the player moves on to the third, and --follow sees it.
+playerctl -p mirvane --follow metadata xesam:title >"$work/follow.log" 2>&1 &
+follow=$!
+for _ in $(seq 1 60); do
+  grep -qx "03 third.mp3" "$work/follow.log" && break
+  sleep 0.1
+done
+grep -qx "03 third.mp3" "$work/follow.log" || { cat "$work/follow.log"; fail "--follow never saw the advance"; }
+# Not stop_process: its watchdog, a subshell, would run this script's exit trap when ended.
+kill "$follow"
+wait "$follow" 2>/dev/null || true
+follow=""
+
+act play-pause
+until_is Stopped pc status
+act play-pause
+until_is Playing pc status
+until_is "03 third.mp3" pc metadata xesam:title
+act stop
+until_is Stopped pc status
+act previous
+until_is "02 second.mp3" pc metadata xesam:title
+until_is Playing pc status
+act pause
+until_is Stopped pc status
+
+# What the sound device got: music, and silence after the stop.
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n stat 2>"$work/stat.txt"
+amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
+awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "the disk file holds no music (maximum amplitude $amplitude)"
+
+# Quit on the root interface ends the program as closing the title window does.
+name=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.ListNames | grep -o "org.mpris.MediaPlayer2.mirvane[^']*" | head -n 1)
+[ "$name" = org.mpris.MediaPlayer2.mirvane ] || fail "the bus name is $name"
+[ "$(gdbus call --session --dest "$name" --object-path /org/mpris/MediaPlayer2 \
+  --method org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2 Identity)" = "(<'Mirvane'>,)" ] || fail "Identity"
+gdbus call --session --dest "$name" --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Quit >/dev/null
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "Quit did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
+grep -q '^label7=1$' "$work/trance.ini" || { cat "$work/trance.ini"; fail "the settings were not saved"; }
+grep '^mirvane:' "$work/out.log" && fail "the program complained on standard error"
+echo "e2e passed"

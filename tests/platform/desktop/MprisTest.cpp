@@ -1,0 +1,266 @@
+// The player on a private session bus as an MPRIS media player, read and driven by a client
+// connection of the test's own: the name, both interfaces' properties, the calls run from the
+// event loop in the guard and not while a modal box is open, and PropertiesChanged.
+
+#include "platform/core/Error.h"
+#include "platform/core/ErrorSink.h"
+#include "platform/core/Places.h"
+#include "platform/desktop/MprisControls.h"
+#include "platform/desktop/RemotePlayer.h"
+#include "tests/platform/desktop/PrivateBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QDialog>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using platform::desktop::MprisControls;
+using platform::desktop::RemoteTrack;
+
+namespace {
+
+class FakePlayer final : public platform::desktop::RemotePlayer {
+public:
+    bool isPlaying() const override { return playing; }
+    RemoteTrack track() const override { return current; }
+    qint64 positionMs() const override { return 2500; }
+    bool canPlay() const override { return current.index >= 0; }
+    bool canGoNext() const override { return true; }
+    bool canGoPrevious() const override { return false; }
+    void play() override { act("play"); }
+    void stop() override { act("stop"); }
+    void playPause() override { act("playPause"); }
+    void next() override { act("next"); }
+    void previous() override { act("previous"); }
+    void raise() override { act("raise"); }
+    void quit() override { act("quit"); }
+
+    void act(const char *what)
+    {
+        calls << QString::fromLatin1(what);
+        if (!failWith.isEmpty())
+            throw platform::Error(failWith);
+    }
+
+    bool playing = false;
+    RemoteTrack current{0, QStringLiteral("b&c.mp3"), QByteArray("/music/b&c \xff.mp3"), -1};
+    QStringList calls;
+    QString failWith;
+};
+
+class RecordingSink final : public platform::ErrorSink {
+public:
+    void report(const QString &message) override { messages << message; }
+    QStringList messages;
+};
+
+// Receives the signals the player sends.
+class SignalLog : public QObject {
+    Q_OBJECT
+public slots:
+    void propertiesChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated)
+    {
+        Q_UNUSED(invalidated);
+        interfaces << interface;
+        changes << changed;
+    }
+
+public:
+    QStringList interfaces;
+    QList<QVariantMap> changes;
+};
+
+const QString kName = QStringLiteral("org.mpris.MediaPlayer2.mirvane");
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+
+class Mpris : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testing_support::privateBusesRunning())
+            GTEST_SKIP() << testing_support::privateBusProblem().toStdString();
+        platform::installErrorSink(&sink);
+        client = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(testing_support::sessionBusAddress(), QStringLiteral("mpris-client")));
+        ASSERT_TRUE(client->isConnected());
+    }
+    void TearDown() override
+    {
+        platform::installErrorSink(nullptr);
+        client.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("mpris-client"));
+    }
+
+    // Asks without blocking: the service answers from this very thread's event loop.
+    QDBusMessage ask(const QDBusMessage &message)
+    {
+        QDBusPendingCall call = client->asyncCall(message);
+        EXPECT_TRUE(QTest::qWaitFor([&call] { return call.isFinished(); }, 5000));
+        return call.reply();
+    }
+    QVariant property(const QString &interface, const QString &name, const QString &service = kName)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << interface << name;
+        const QDBusMessage reply = ask(get);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return QVariant(QStringLiteral("error: ") + reply.errorMessage());
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    }
+    QDBusMessage call(const QString &interface, const QString &method)
+    {
+        return ask(QDBusMessage::createMethodCall(kName, kPath, interface, method));
+    }
+
+    RecordingSink sink;
+    std::unique_ptr<QDBusConnection> client;
+};
+
+} // namespace
+
+TEST_F(Mpris, Properties)
+{
+    FakePlayer player;
+    MprisControls controls;
+    controls.serve(player);
+    EXPECT_EQ(controls.busName(), kName);
+
+    EXPECT_EQ(property(kRoot, "Identity").toString(), QStringLiteral("Mirvane"));
+    EXPECT_EQ(property(kRoot, "DesktopEntry").toString(), platform::desktopId());
+    for (const char *yes : {"CanQuit", "CanRaise"})
+        EXPECT_TRUE(property(kRoot, yes).toBool()) << yes;
+    for (const char *no : {"HasTrackList", "Fullscreen", "CanSetFullscreen"})
+        EXPECT_FALSE(property(kRoot, no).toBool()) << no;
+
+    EXPECT_EQ(property(kPlayer, "PlaybackStatus").toString(), QStringLiteral("Stopped"));
+    EXPECT_EQ(property(kPlayer, "Position").toLongLong(), 2500000);
+    const struct {
+        const char *name;
+        bool value;
+    } flags[] = {{"CanPlay", true}, {"CanPause", true}, {"CanGoNext", true}, {"CanGoPrevious", false},
+                 {"CanSeek", false}, {"CanControl", true}};
+    for (const auto &flag : flags)
+        EXPECT_EQ(property(kPlayer, flag.name).toBool(), flag.value) << flag.name;
+
+    // The metadata map arrives as a D-Bus argument; a plain Get gives it back as one.
+    const QVariant raw = property(kPlayer, "Metadata");
+    const QVariantMap metadata = qdbus_cast<QVariantMap>(raw);
+    EXPECT_EQ(metadata.value("xesam:title").toString(), QStringLiteral("b&c.mp3"));
+    EXPECT_EQ(metadata.value("xesam:url").toString(), QStringLiteral("file:///music/b%26c%20%FF.mp3"));
+    EXPECT_FALSE(metadata.contains("mpris:length")) << "not known yet";
+    EXPECT_TRUE(qdbus_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path().startsWith("/org/mirvane/Mirvane/track/"));
+
+    player.playing = true;
+    player.current.lengthMs = 61000;
+    EXPECT_EQ(property(kPlayer, "PlaybackStatus").toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:length").toLongLong(), 61000000);
+
+    player.current = RemoteTrack{};
+    EXPECT_EQ(qdbus_cast<QDBusObjectPath>(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:trackid")).path(),
+              QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
+    EXPECT_FALSE(property(kPlayer, "CanPlay").toBool());
+}
+
+// Each method is answered, then acts from the event loop as its click would; Pause stops.
+// What an action raises reaches the error box's channel.
+TEST_F(Mpris, CallsActFromTheEventLoop)
+{
+    FakePlayer player;
+    MprisControls controls;
+    controls.serve(player);
+    const struct {
+        QString interface;
+        const char *method;
+        const char *acts;
+    } rows[] = {
+        {kPlayer, "Play", "play"},     {kPlayer, "Pause", "stop"},         {kPlayer, "Stop", "stop"},
+        {kPlayer, "PlayPause", "playPause"}, {kPlayer, "Next", "next"},   {kPlayer, "Previous", "previous"},
+        {kRoot, "Raise", "raise"},     {kRoot, "Quit", "quit"},
+    };
+    for (const auto &row : rows) {
+        player.calls.clear();
+        EXPECT_EQ(call(row.interface, row.method).type(), QDBusMessage::ReplyMessage) << row.method;
+        EXPECT_TRUE(QTest::qWaitFor([&player] { return !player.calls.isEmpty(); }, 2000)) << row.method;
+        EXPECT_EQ(player.calls, QStringList{row.acts}) << row.method;
+    }
+
+    player.failWith = QStringLiteral("No MCI device open");
+    call(kPlayer, "Stop");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !sink.messages.isEmpty(); }, 2000));
+    EXPECT_EQ(sink.messages, QStringList{"No MCI device open"});
+}
+
+// While a modal box is open the calls are answered and do nothing, as a click would.
+TEST_F(Mpris, ModalBoxIgnoresCalls)
+{
+    FakePlayer player;
+    MprisControls controls;
+    controls.serve(player);
+    QDialog box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(call(kPlayer, "PlayPause").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(call(kRoot, "Quit").type(), QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player.calls.isEmpty());
+    box.hide();
+    call(kPlayer, "PlayPause");
+    EXPECT_TRUE(QTest::qWaitFor([&player] { return !player.calls.isEmpty(); }, 2000));
+    EXPECT_EQ(player.calls, QStringList{"playPause"});
+}
+
+// Changes are told once per turn of the event loop, only those that changed, and never the
+// position.
+TEST_F(Mpris, PropertiesChanged)
+{
+    FakePlayer player;
+    MprisControls controls;
+    controls.serve(player);
+    SignalLog log;
+    ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                QStringLiteral("PropertiesChanged"), &log,
+                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    call(kRoot, "Identity"); // a round trip: the match rule is in place
+
+    player.playing = true;
+    controls.changed();
+    player.current.title = QStringLiteral("next.mp3");
+    player.current.path = "/music/next.mp3";
+    controls.changed();
+    ASSERT_TRUE(QTest::qWaitFor([&log] { return !log.changes.isEmpty(); }, 2000));
+    EXPECT_EQ(log.interfaces, QStringList{kPlayer});
+    const QVariantMap changed = log.changes.constFirst();
+    EXPECT_EQ(QStringList(changed.keys()), (QStringList{"Metadata", "PlaybackStatus"}));
+    EXPECT_EQ(changed.value("PlaybackStatus").toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString(), QStringLiteral("next.mp3"));
+
+    player.current = RemoteTrack{};
+    controls.changed();
+    ASSERT_TRUE(QTest::qWaitFor([&log] { return log.changes.size() == 2; }, 2000));
+    EXPECT_EQ(QStringList(log.changes[1].keys()), (QStringList{"CanPlay", "Metadata"}))
+        << "still playing, so CanPause stays";
+}
+
+// A second copy of the program keeps the first one's name free: it adds its process id.
+TEST_F(Mpris, SecondCopyTakesAnInstanceName)
+{
+    ASSERT_TRUE(client->registerService(kName));
+    FakePlayer player;
+    MprisControls controls;
+    controls.serve(player);
+    EXPECT_EQ(controls.busName(), QStringLiteral("%1.instance%2").arg(kName).arg(getpid()));
+    EXPECT_EQ(property(kRoot, "Identity", controls.busName()).toString(), QStringLiteral("Mirvane"));
+    client->unregisterService(kName);
+}
+
+#include "MprisTest.moc"
