@@ -66,7 +66,12 @@ cleanup() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount -R "${mounted[i]}" 2>/dev/null || umount -R -l "${mounted[i]}" 2>/dev/null || true
   done
-  # Never delete through a mount that is still there: /dev is the machine's own.
+  # Never delete through a mount that is still there: /dev is the machine's own. A lazy
+  # unmount may take a moment to let go.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    findmnt -rno TARGET | grep -q "^$root/" || break
+    sleep 0.5
+  done
   if findmnt -rno TARGET | grep -q "^$root/"; then
     echo "fresh-machine test: $root still has mounts; left in place" >&2
   else
