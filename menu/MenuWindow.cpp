@@ -24,6 +24,7 @@ void MenuWindow::createComponents()
     // The suggestion box is made after this; the session reads it only at a flash.
     m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
                                                          *m_stimulationView, [this] { return suggestionEdit->text(); });
+    m_stimulation->setScreenInhibitor(services.screenInhibitor.get());
     windowColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
     buttonColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
 }

@@ -1,6 +1,7 @@
 #include "stimulation/StimulationSession.h"
 
 #include "platform/core/Places.h"
+#include "platform/desktop/Inhibitor.h"
 #include "platform/media/SoundPlayer.h"
 #include "stimulation/StimulationView.h"
 
@@ -46,7 +47,7 @@ StimulationSession::StimulationSession(Clock &clock, SoundPlayer *sound, const Q
 {
 }
 
-StimulationSession::~StimulationSession() = default;
+StimulationSession::~StimulationSession() { holdScreen(false); }
 
 QString StimulationSession::modeFile(const char *name) const
 {
@@ -61,9 +62,17 @@ void StimulationSession::playLooping(const QString &file)
         m_sound->playLooping(file);
 }
 
+void StimulationSession::holdScreen(bool held)
+{
+    if (m_screenInhibitor)
+        m_screenInhibitor->setInhibited(held);
+}
+
 void StimulationSession::start(Mode which)
 {
     const ModePreset &mode = presetOf(which);
+    // First, so the screen stays on whatever step below is refused: the windows are up.
+    holdScreen(true);
     m_view.showWindows(); // the overlay last, so it lies above the picture window
     m_view.setOverlayOpacity(kModeOpacity);
     m_redPhaseTimer.setEnabled(true);
@@ -92,13 +101,18 @@ void StimulationSession::overlayClicked()
     m_view.focusPicture();
 }
 
-void StimulationSession::pictureClicked() { m_view.hidePicture(); }
+void StimulationSession::pictureClicked()
+{
+    m_view.hidePicture();
+    holdScreen(false);
+}
 
 void StimulationSession::leave()
 {
     m_view.hideOverlay();
     m_view.hidePicture();
     playLooping(QString());
+    holdScreen(false);
 }
 
 void StimulationSession::stopCycles()

@@ -20,6 +20,9 @@
 namespace platform {
 class Clock;
 class SoundPlayer;
+namespace desktop {
+class Inhibitor;
+}
 } // namespace platform
 
 class StimulationView;
@@ -36,6 +39,10 @@ public:
     ~StimulationSession();
     StimulationSession(const StimulationSession &) = delete;
     StimulationSession &operator=(const StimulationSession &) = delete;
+
+    // Asked to keep the screen from blanking, locking or dimming from a mode's start until its
+    // picture window hides (a click on it, Escape) or the session ends; null: not asked.
+    void setScreenInhibitor(platform::desktop::Inhibitor *inhibitor) { m_screenInhibitor = inhibitor; }
 
     // Starts a mode, or starts it afresh over a running one: the windows come to the front,
     // the rates, the picture and the sound are replaced.
@@ -79,7 +86,10 @@ private:
     QString modeFile(const char *name) const;
     void playLooping(const QString &file);
 
+    void holdScreen(bool held);
+
     platform::SoundPlayer *m_sound;
+    platform::desktop::Inhibitor *m_screenInhibitor = nullptr;
     const QStringList &m_modeFolders;
     StimulationView &m_view;
     std::function<QString()> m_suggestion;

@@ -6,6 +6,7 @@
 #include "stimulation/StimulationSession.h"
 #include "stimulation/StimulationView.h"
 #include "tests/stimulation/StimulationFixture.h"
+#include "tests/support/DesktopStandIns.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,7 @@ protected:
     QStringList folders;
     VirtualClock clock;
     RecordingView view;
+    testing_support::RecordingInhibitor screen; // outlives the session, which releases it as it ends
     QString suggestion = QStringLiteral("Calm");
     StimulationSession session{clock, &view, folders, view, [this] { return suggestion; }};
 };
@@ -112,4 +114,30 @@ TEST_F(Session, RefusedTimerLeavesTheStartAtItsStep)
         EXPECT_ANY_THROW(s.start(StimulationSession::Mode::Trance));
         EXPECT_EQ(log.log, full.mid(0, doneBefore[n - 1]));
     }
+}
+
+// The screen is held on from a mode's start (before anything is shown) until its picture
+// window hides, by a click on it or by Escape, and when the session ends: one request for as
+// long as a mode runs, a start over a running mode keeping it; the overlay's click keeps it,
+// since the picture still fills the screen.
+TEST_F(Session, ScreenHeldWhileThePictureShows)
+{
+    auto other = std::make_unique<StimulationSession>(clock, &view, folders, view, [] { return QString(); });
+    for (StimulationSession *s : {&session, other.get()})
+        s->setScreenInhibitor(&screen);
+
+    session.start(StimulationSession::Mode::Trance);
+    session.start(StimulationSession::Mode::Energy);
+    session.overlayClicked();
+    EXPECT_TRUE(screen.held);
+    session.pictureClicked();
+    EXPECT_FALSE(screen.held);
+    session.start(StimulationSession::Mode::Meditation);
+    session.leave();
+    EXPECT_EQ(screen.calls, (QList<bool>{true, true, false, true, false}));
+    EXPECT_EQ(screen.requests, 2);
+
+    other->start(StimulationSession::Mode::Trance);
+    other.reset(); // the program's end
+    EXPECT_FALSE(screen.held);
 }
