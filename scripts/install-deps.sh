@@ -8,9 +8,10 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mi
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man; the
-# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr.
+# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr; the sound
+# server's restart a real PulseAudio with its command-line clients.
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
-           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
+           libsox-fmt-mp3 lame pulseaudio pulseaudio-utils xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db)
 
 want=("${build_pkgs[@]}")

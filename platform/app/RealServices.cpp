@@ -10,6 +10,7 @@
 #include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/QtClock.h"
+#include "platform/media/AudioOutputWatch.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
@@ -27,6 +28,7 @@ Services Services::real()
     s.confirmDialog = std::make_unique<QtConfirmDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>();
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
+    s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
     // An unknown folder of its own is said on standard error, and then there is no settings

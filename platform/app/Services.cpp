@@ -2,6 +2,7 @@
 
 #include "platform/app/Dialogs.h"
 #include "platform/core/Clock.h"
+#include "platform/media/AudioOutputWatch.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/widgets/ColourChooser.h"

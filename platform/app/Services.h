@@ -16,6 +16,7 @@ class ConfirmDialog;
 class ColourChooser;
 class SoundPlayer;
 class MediaDevice;
+class AudioOutputWatch;
 
 struct Services {
     Services();
@@ -30,6 +31,9 @@ struct Services {
     std::unique_ptr<ColourChooser> colourChooser;
     std::unique_ptr<SoundPlayer> soundPlayer;
     std::unique_ptr<MediaDevice> mediaDevice;
+    // Opens the sound output again after its device was lost, on `clock` (so after it here:
+    // it goes first); none for tests unless they say.
+    std::unique_ptr<AudioOutputWatch> audioWatch;
     // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;
