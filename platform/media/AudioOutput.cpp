@@ -156,12 +156,14 @@ void AudioOutput::removeUser(User *user) { s_users.erase(std::remove(s_users.beg
 
 bool AudioOutput::lost() { return s_lost; }
 
-bool AudioOutput::ensureOpen()
+bool AudioOutput::ensureOpen() { return open(kRetryMs); }
+
+bool AudioOutput::open(qint64 minIntervalMs)
 {
     if (s_open)
         return true;
     const qint64 now = nowMs();
-    if (s_attempted && now - s_lastAttemptMs < kRetryMs)
+    if (s_attempted && now - s_lastAttemptMs < minIntervalMs)
         return false;
     s_attempted = true;
     s_lastAttemptMs = now;
@@ -219,10 +221,11 @@ void AudioOutput::check()
             return;
         loseDevice(api);
     }
-    // At once, and then at most once every kRetryMs: a device that was only unplugged may
-    // have a successor now, and a restarting server is usually back within a second or two.
+    // At once, and then at each tick: a device that was only unplugged may have a successor
+    // now, and a restarting server is usually back within a second or two. A tick may come a
+    // few milliseconds early (a coarse timer), and must not then wait for the next one.
     if (s_lost)
-        ensureOpen();
+        open(kRetryMs - kTickSlackMs);
 }
 
 QString AudioOutput::failure() { return s_open ? QString() : s_failure; }

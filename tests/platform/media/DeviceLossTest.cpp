@@ -316,3 +316,22 @@ TEST_F(DeviceLoss, RemovalEventOfTheOpenDevice)
         EXPECT_TRUE(AudioOutput::ensureOpen());
     }
 }
+
+// The watch's tick may come a few milliseconds early on the real clock (a coarse timer): it
+// still tries, rather than leaving the sound off for another second.
+TEST_F(DeviceLoss, AnEarlyTickStillTries)
+{
+    platform::VirtualClock realTime; // what nowMs() reads, a little behind the ticks
+    realTime.advance(10'000);
+    AudioOutput::useClockForTests(&realTime);
+    ::testing::internal::CaptureStderr();
+    playThenLose(200, 1000);
+    realTime.advance(AudioOutput::kRetryMs);
+    clock.advance(AudioOutput::kRetryMs); // noticed, and tried at once
+    const int attempts = fake.state().openAttempts;
+    realTime.advance(AudioOutput::kRetryMs - 7);
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_EQ(fake.state().openAttempts, attempts + 1);
+    EXPECT_EQ(programLines(), kLostLine);
+    AudioOutput::useClockForTests(nullptr);
+}
