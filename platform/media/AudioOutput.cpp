@@ -222,8 +222,10 @@ void AudioOutput::check()
         loseDevice(api);
     }
     // At once, and then at each tick: a device that was only unplugged may have a successor
-    // now, and a restarting server is usually back within a second or two. A tick may come a
-    // few milliseconds early (a coarse timer), and must not then wait for the next one.
+    // now, and a restarting server is usually back within a second or two. The ticks keep
+    // the pace; the interval only keeps a tick from trying again just after a use did. The
+    // attempt at the loss starts late in its tick (SDL takes some 100 ms to close the lost
+    // device) and a tick may come early, and neither may cost another second of silence.
     if (s_lost)
         open(kRetryMs - kTickSlackMs);
 }

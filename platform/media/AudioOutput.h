@@ -66,7 +66,7 @@ public:
     static void useClockForTests(const Clock *clock);
 
 private:
-    static constexpr qint64 kTickSlackMs = 100;
+    static constexpr qint64 kTickSlackMs = kRetryMs / 2;
     static bool open(qint64 minIntervalMs);
     friend class AudioOutputWatch;
     // The watch that wants check() called while an output is open or lost (nullptr: none).

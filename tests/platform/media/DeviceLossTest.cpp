@@ -317,8 +317,10 @@ TEST_F(DeviceLoss, RemovalEventOfTheOpenDevice)
     }
 }
 
-// The watch's tick may come a few milliseconds early on the real clock (a coarse timer): it
-// still tries, rather than leaving the sound off for another second.
+// The watch's next tick may come less than a second after the last attempt on the real
+// clock: the attempt at the loss starts late in its tick, after SDL has closed the lost device
+// (some 100 ms with PulseAudio), and a coarse timer may fire early. It still tries, rather
+// than leaving the sound off for another second (seen: 1.8 s instead of 0.8).
 TEST_F(DeviceLoss, AnEarlyTickStillTries)
 {
     platform::VirtualClock realTime; // what nowMs() reads, a little behind the ticks
@@ -329,7 +331,7 @@ TEST_F(DeviceLoss, AnEarlyTickStillTries)
     realTime.advance(AudioOutput::kRetryMs);
     clock.advance(AudioOutput::kRetryMs); // noticed, and tried at once
     const int attempts = fake.state().openAttempts;
-    realTime.advance(AudioOutput::kRetryMs - 7);
+    realTime.advance(AudioOutput::kRetryMs - 150);
     clock.advance(AudioOutput::kRetryMs);
     EXPECT_EQ(fake.state().openAttempts, attempts + 1);
     EXPECT_EQ(programLines(), kLostLine);
