@@ -62,6 +62,26 @@ std::string programLines()
 
 void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// A 16-bit stereo sine tone at 44.1 kHz: the output's own format, so nothing is converted.
+QByteArray wavTone(int ms, int hz)
+{
+    const int rate = 44100, frames = rate * ms / 1000;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 4);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(rate) << quint32(rate * 4) << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 s = qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
+        out << s << s;
+    }
+    return bytes;
+}
+
 class DeviceLoss : public ::testing::Test {
 protected:
     DeviceLoss()
@@ -126,6 +146,16 @@ protected:
         return device.position();
     }
 
+    // A mode sound of `ms` milliseconds beside the output.
+    QString toneFile(int ms) const
+    {
+        const QString path = output + QStringLiteral(".wav");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wavTone(ms, 440));
+        return path;
+    }
+
     fake_sdl::FakeSdl fake;
     platform::VirtualClock clock;
     std::optional<platform::AudioOutputWatch> watch;
@@ -136,25 +166,6 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_savedDriver;
 };
-
-QByteArray wavTone(int ms, int hz)
-{
-    const int rate = 44100, frames = rate * ms / 1000;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + frames * 4);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << quint32(rate) << quint32(rate * 4) << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(frames * 4);
-    for (int i = 0; i < frames; ++i) {
-        const qint16 s = qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
-        out << s << s;
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -211,12 +222,7 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
 TEST_F(DeviceLoss, NothingUntilAServerAnswers)
 {
     platform::SdlSoundPlayer player;
-    const QString tone = output + QStringLiteral(".wav");
-    {
-        QFile f(tone);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(wavTone(300, 440));
-    }
+    const QString tone = toneFile(300);
     ::testing::internal::CaptureStderr();
     const qint32 held = playThenLose(200, 1000);
     clock.advance(AudioOutput::kRetryMs); // noticed, and tried at once
@@ -254,12 +260,7 @@ TEST_F(DeviceLoss, NothingUntilAServerAnswers)
 TEST_F(DeviceLoss, ModeSoundComesBackInItsLoop)
 {
     platform::SdlSoundPlayer player;
-    const QString tone = output + QStringLiteral(".wav");
-    {
-        QFile f(tone);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(wavTone(200, 440));
-    }
+    const QString tone = toneFile(200);
     player.playLooping(tone);
     ASSERT_TRUE(waitUntil([&] { return player.heard(); }));
     serverGone(2);
