@@ -27,22 +27,20 @@ qint32 secondsToMs(double seconds)
     return ms >= double(INT_MAX) ? INT_MAX : qint32(ms);
 }
 
-} // namespace
-
-SdlMediaDevice::~SdlMediaDevice() { close(); }
-
-void SdlMediaDevice::open(const QByteArray &path)
+// The decoder over the file, or nullptr with the reason in *error.
+Mix_Music *loadMusic(const QByteArray &path, QString *error)
 {
-    close();
-    if (!AudioOutput::ensureOpen())
-        throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
     // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
     RegularFile file(path);
-    if (!file.isOpen())
-        throw MediaDeviceError(QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file.errorText()));
+    if (!file.isOpen()) {
+        *error = QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file.errorText());
+        return nullptr;
+    }
     SDL_RWops *rw = sdlFileOver(file.release());
-    if (!rw)
-        throw MediaDeviceError(QString::fromUtf8(sdl()->SDL_GetError()));
+    if (!rw) {
+        *error = QString::fromUtf8(sdl()->SDL_GetError());
+        return nullptr;
+    }
     // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
     // (the list holds "*.mp3" names only); the music owns the file from here, and a failed
     // load closes it.
@@ -50,9 +48,33 @@ void SdlMediaDevice::open(const QByteArray &path)
     Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
     if (!music) {
         const QString text = QString::fromUtf8(sdl()->Mix_GetError());
-        throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
+        *error = text.isEmpty() ? QStringLiteral("Unknown error code") : text;
     }
+    return music;
+}
+
+} // namespace
+
+SdlMediaDevice::SdlMediaDevice() { AudioOutput::addUser(this); }
+
+SdlMediaDevice::~SdlMediaDevice()
+{
+    close();
+    AudioOutput::removeUser(this);
+}
+
+void SdlMediaDevice::open(const QByteArray &path)
+{
+    close();
+    if (!AudioOutput::ensureOpen())
+        throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
+    QString error;
+    Mix_Music *music = loadMusic(path, &error);
+    if (!music)
+        throw MediaDeviceError(error);
     m_music = music;
+    m_open = true;
+    m_path = path;
     const qint32 length = secondsToMs(sdl()->Mix_MusicDuration(music));
     m_length = length > 0 ? length : kUnknownLength;
     m_state = State::Stopped;
@@ -61,12 +83,17 @@ void SdlMediaDevice::open(const QByteArray &path)
 
 void SdlMediaDevice::close()
 {
-    if (!m_music)
+    if (!m_open)
         return;
-    if (m_state == State::Playing)
-        sdl()->Mix_HaltMusic();
-    sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+    if (m_music) {
+        if (m_state == State::Playing)
+            sdl()->Mix_HaltMusic();
+        sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+    }
     m_music = nullptr;
+    m_open = false;
+    m_path.clear();
+    m_suspended = false;
     m_length = 0;
     m_state = State::Stopped;
     m_stoppedAt = 0;
@@ -74,7 +101,9 @@ void SdlMediaDevice::close()
 
 void SdlMediaDevice::refresh() const
 {
-    if (m_state == State::Playing && !sdl()->Mix_PlayingMusic())
+    if (m_suspended || m_state != State::Playing)
+        return;
+    if (!m_music || !sdl()->Mix_PlayingMusic())
         m_state = State::Finished;
 }
 
@@ -90,7 +119,7 @@ qint32 SdlMediaDevice::decoderPosition() const
 
 qint32 SdlMediaDevice::position() const
 {
-    if (!m_music)
+    if (!m_open)
         return 0;
     refresh();
     switch (m_state) {
@@ -101,12 +130,27 @@ qint32 SdlMediaDevice::position() const
     case State::Playing:
         break;
     }
-    return std::clamp(decoderPosition(), 0, m_length - 1);
+    return std::clamp(m_suspended ? m_heldAt : decoderPosition(), 0, m_length - 1);
+}
+
+void SdlMediaDevice::startAt(qint32 from)
+{
+    m_state = State::Playing;
+    m_playFrom = from;
+    m_playStarted = std::chrono::steady_clock::now();
+    if (m_suspended) {
+        m_heldAt = from; // played once the output is back
+        return;
+    }
+    // A failure to start leaves the state Playing with a decoder that does not play, which the
+    // next look at the position reports as the end: play failures are not reported.
+    if (m_music)
+        sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
 }
 
 void SdlMediaDevice::play()
 {
-    if (!m_music)
+    if (!m_open)
         return;
     refresh();
     if (m_state == State::Playing)
@@ -114,24 +158,47 @@ void SdlMediaDevice::play()
     qint32 from = m_state == State::Stopped ? m_stoppedAt : m_length;
     if (from >= m_length)
         from = 0; // the end was reached: play from the start again
-    // A failure to start leaves the state Playing with a decoder that does not play, which the
-    // next look at the position reports as the end: play failures are not reported.
-    sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
-    m_state = State::Playing;
-    m_playFrom = from;
-    m_playStarted = std::chrono::steady_clock::now();
+    startAt(from);
 }
 
 void SdlMediaDevice::stop()
 {
-    if (!m_music)
+    if (!m_open)
         return;
     refresh();
     if (m_state != State::Playing)
         return;
     m_stoppedAt = position();
-    sdl()->Mix_HaltMusic();
+    if (m_music && !m_suspended)
+        sdl()->Mix_HaltMusic();
     m_state = State::Stopped;
+}
+
+void SdlMediaDevice::outputLost()
+{
+    if (!m_open || m_suspended)
+        return;
+    // The mixer holds the music since the loss, so this is where it stopped being heard.
+    refresh();
+    if (m_state == State::Playing)
+        m_heldAt = position();
+    if (m_music) {
+        sdl()->Mix_HaltMusic();
+        sdl()->Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    m_suspended = true;
+}
+
+void SdlMediaDevice::outputBack()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    QString error;
+    m_music = loadMusic(m_path, &error);
+    if (m_state == State::Playing)
+        startAt(m_heldAt);
 }
 
 } // namespace platform
