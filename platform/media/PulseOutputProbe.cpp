@@ -17,8 +17,8 @@ bool pulseHasOutput()
     static const auto free = reinterpret_cast<FreeFn>(dlsym(library, "pa_simple_free"));
     if (!open || !free)
         return true;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
-    pa_simple *stream = open(nullptr, "mirvane", PA_STREAM_PLAYBACK, nullptr, "probe", &spec, nullptr, nullptr, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+    pa_simple *stream = open(nullptr, "mirvane", PA_STREAM_PLAYBACK, nullptr, "probe", &format, nullptr, nullptr, nullptr);
     if (!stream)
         return false;
     free(stream);
