@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutputWatch.h"
+#include "platform/media/PulseOutputProbe.h"
 #include "platform/media/SdlApi.h"
 
 #include <QSet>
@@ -177,6 +178,8 @@ bool AudioOutput::open(qint64 minIntervalMs)
     // After a loss only the driver that was lost is tried: what is awaited is its sound
     // server, and SDL's next choice (ALSA) would fail noisily, or hold the sound card the
     // server needs when it comes back. The user's SDL_AUDIODRIVER still comes first.
+    if (s_lost && s_lostDriver == "pulseaudio" && !pulseHasOutput())
+        return fail(QStringLiteral("the sound server has no output device"));
     if (s_lost)
         sdl->SDL_SetHint(SDL_HINT_AUDIODRIVER, s_lostDriver.constData());
     // Initialised afresh at every attempt: SDL chooses its driver here, and the sound server

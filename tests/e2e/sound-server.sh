@@ -2,7 +2,8 @@
 # Sound comes back when the sound server does: with a real PulseAudio in a private runtime
 # folder and SDL left to choose its driver, a track plays (a sink input, sound on the null
 # sink's monitor), the server is killed and started again, and within 3 s the program's sink
-# input is back and sound is recorded again; the same for a running mode's looping sound.
+# input is back and sound is recorded again; the same when the server's only sink is removed
+# and comes back, and for a running mode's looping sound.
 # Prints how long each return took. Skips (77) where PulseAudio cannot run.
 set -euo pipefail
 exe=$(readlink -f "$1")
@@ -89,21 +90,41 @@ wait_for_sound() {
   echo "$1: sink input after ${sink}s, sound after ${elapsed}s (peak $peak)"
 }
 
-# restart WHAT DOWN: the server killed, started again DOWN seconds later, and the program's
-# sound back within 3 s.
-restart() {
-  local told=$(( $(grep -c 'sound output lost' "$work/out.log" || true) + 1 )) _
-  stop_pa
-  # The output is looked at once a second.
+# told_losses: how many losses the program has told so far.
+told_losses() { grep -c 'sound output lost' "$work/out.log" || true; }
+# wait_for_loss WHAT BEFORE: until the program has told one loss more than BEFORE (it looks at
+# its output once a second).
+wait_for_loss() {
+  local _
   for _ in $(seq 1 20); do
-    [ "$(grep -c 'sound output lost' "$work/out.log" || true)" -ge "$told" ] && break
+    [ "$(told_losses)" -gt "$2" ] && return 0
     sleep 0.1
   done
-  [ "$(grep -c 'sound output lost' "$work/out.log" || true)" -ge "$told" ] \
-    || fail "$1: the loss was not told within 2 s: $(cat "$work/out.log")"
+  fail "$1: the loss was not told within 2 s: $(cat "$work/out.log")"
+}
+
+# restart WHAT DOWN: the server killed, started again DOWN seconds after the loss was told,
+# and the program's sound back within 3 s.
+restart() {
+  local before
+  before=$(told_losses)
+  stop_pa
+  wait_for_loss "$1" "$before"
   sleep "$2"
   start_pa || fail "PulseAudio did not start again: $(tail -n 3 "$work/pulse.log")"
   wait_for_sound "$1, server down ${2}s"
+}
+
+# remove_sink WHAT: the server's only sink removed while it runs (this server keeps no null
+# sink in its place), and loaded again a second after the loss was told.
+remove_sink() {
+  local before
+  before=$(told_losses)
+  pactl unload-module module-null-sink
+  wait_for_loss "$1" "$before"
+  sleep 1
+  pactl load-module module-null-sink >/dev/null
+  wait_for_sound "$1, sink removed"
 }
 
 # The first entry is selected at start; a click plays it.
@@ -111,6 +132,7 @@ xdotool mousemove --window "$menu" 440 254 click 1
 wait_for_sound "track"
 restart "track" 3
 restart "track" 0 # started again as soon as the loss was told
+remove_sink "track"
 kill -0 "$pid" || fail "the program ended: $(cat "$work/out.log")"
 # The track still plays from where it was: its 60 s are far from over, and nothing moved on.
 [ "$(grep -c 'Ошибка' "$work/out.log" || true)" -eq 0 ] || fail "a message came up"
@@ -131,7 +153,7 @@ awk -v p="$peak" 'BEGIN { exit !(p < 0.01) }' || fail "the mode's sound goes on 
 
 lost=$(grep -c 'sound output lost' "$work/out.log" || true)
 back=$(grep -c 'sound output back' "$work/out.log" || true)
-[ "$lost" -eq 3 ] && [ "$back" -eq 3 ] || fail "expected 3 lines of loss and 3 of return: $(cat "$work/out.log")"
+[ "$lost" -eq 4 ] && [ "$back" -eq 4 ] || fail "expected 4 lines of loss and 4 of return: $(cat "$work/out.log")"
 other=$(grep -v -c -e 'sound output lost' -e 'sound output back' "$work/out.log" || true)
 [ "$other" -eq 0 ] || fail "other lines on standard error: $(cat "$work/out.log")"
 cat "$work/out.log"
