@@ -154,7 +154,8 @@ awk -v p="$peak" 'BEGIN { exit !(p < 0.01) }' || fail "the mode's sound goes on 
 lost=$(grep -c 'sound output lost' "$work/out.log" || true)
 back=$(grep -c 'sound output back' "$work/out.log" || true)
 [ "$lost" -eq 4 ] && [ "$back" -eq 4 ] || fail "expected 4 lines of loss and 4 of return: $(cat "$work/out.log")"
-other=$(grep -v -c -e 'sound output lost' -e 'sound output back' "$work/out.log" || true)
+# The one line a run without a session bus gives is not the sound's.
+other=$(grep -v -c -e 'sound output lost' -e 'sound output back' -e 'no session bus' "$work/out.log" || true)
 [ "$other" -eq 0 ] || fail "other lines on standard error: $(cat "$work/out.log")"
 cat "$work/out.log"
 echo "sound server e2e passed"
