@@ -54,8 +54,12 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
     // Once the window manager has given the overlay the focus, it knows the overlay belongs
     // to the picture window: raising the picture window then raises the overlay above it.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &m_overlay, [this](QWindow *focus) {
-        if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible())
+        if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible()) {
             m_picture.raise();
+            // Mapped without the focus over the menu window, the picture window is marked
+            // as asking for attention by mutter and Marco; it has all it asks for.
+            x11::withdrawAttentionRequest(&m_picture);
+        }
     });
 }
 

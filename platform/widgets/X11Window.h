@@ -19,6 +19,11 @@ void leaveOutOfTaskbar(QWidget *window);
 // window; the window manager then restacks it above its owner at once.
 void setTransientFor(QWidget *window, QWidget *owner);
 
+// Asks the window manager to drop the window's request for attention
+// (_NET_WM_STATE_DEMANDS_ATTENTION), which mutter and Marco set on a window mapped without
+// the focus over the focused one.
+void withdrawAttentionRequest(QWidget *window);
+
 // The window manager's client windows, bottom to top (_NET_CLIENT_LIST_STACKING); empty
 // when no window manager keeps that list.
 std::vector<WId> clientStacking();
