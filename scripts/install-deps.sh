@@ -3,15 +3,18 @@
 # what is missing, so a second run costs nothing. Uses sudo only when not root.
 set -euo pipefail
 
+# qt6-wayland: Qt's platform for a Wayland session without XWayland, a plugin the build does
+# not link but the program and its Wayland test run on.
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
-            libgtest-dev fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev)
+            libgtest-dev fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev qt6-wayland)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man; the
-# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr.
+# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr; the Wayland test
+# a headless sway, its screenshots (grim) and typed keys (wtype).
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
            libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
-           "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db)
+           "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db sway grim wtype)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in
