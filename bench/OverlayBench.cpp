@@ -15,6 +15,7 @@
 
 #include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
+#include "bench/Figures.h"
 #include "menu/MenuWindow.h"
 #include "platform/app/Application.h"
 #include "stimulation/FlickerOverlay.h"
@@ -36,11 +37,9 @@
 #include <vector>
 
 using namespace platform;
-using Steady = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
-
-double msSince(Steady::time_point t0) { return std::chrono::duration<double, std::milli>(Steady::now() - t0).count(); }
 
 const Steady::time_point kStart = Steady::now();
 double nowMs() { return msSince(kStart); }
@@ -133,29 +132,6 @@ void runFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-double mean(const std::vector<double> &v)
-{
-    double sum = 0;
-    for (double x : v)
-        sum += x;
-    return v.empty() ? 0 : sum / v.size();
-}
-
-double p99(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(std::ceil(0.99 * v.size())) - 1];
-}
-
-double cpuSeconds()
-{
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 // The processor time of another process so far (user and system, /proc/PID/stat), 0 when
