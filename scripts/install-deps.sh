@@ -4,10 +4,12 @@
 set -euo pipefail
 
 # The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
-# (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake).
+# (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
+# Qt's platform for a Wayland session without XWayland, a plugin the build does not link but
+# the program and its Wayland test run on.
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
             libgtest-dev fonts-dejavu-core fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev
-            libxcb-screensaver0-dev dpkg-dev)
+            libxcb-screensaver0-dev dpkg-dev qt6-wayland)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
 # The tests, one subject a line. Xvfb, two window managers (openbox, fluxbox), a panel (tint2)
@@ -26,6 +28,8 @@ test_pkgs+=(pulseaudio pulseaudio-utils)
 # the other desktops' window managers: xfwm4 with its panel, marco and mutter (about 140
 # packages together, under a minute; KWin, with over 130 more, is left out: its test skips):
 test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter)
+# a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
+test_pkgs+=(sway grim wtype)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in
