@@ -2,7 +2,8 @@
 # The player's media controls (MPRIS) in the real executable, driven by the real client
 # playerctl over a private session bus, with SDL's disk driver recording what plays: the
 # status at start, play, the track's title, next, play-pause, stop, the advance at a track's
-# end seen by --follow, and Quit, which ends the program with its settings saved.
+# end seen by --follow, and Quit, which ends the program with its settings saved. Then the
+# same program without a session bus.
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -119,4 +120,29 @@ pid=""
 [ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
 grep -q '^label7=1$' "$work/trance.ini" || { cat "$work/trance.ini"; fail "the settings were not saved"; }
 grep '^mirvane:' "$work/out.log" && fail "the program complained on standard error"
+
+# Without a session bus the program runs as before and says so once: a track plays from a
+# click, and closing the title window ends the program.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$work/runtime" # no bus socket in it
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export SDL_DISKAUDIOFILE="$work/nobus.raw"
+./mirvane >"$work/nobus.log" 2>&1 &
+pid=$!
+open_menu
+xdotool mousemove --window "$menu" 440 254 click 1
+sleep 1.5
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/nobus.raw" -n stat 2>"$work/stat.txt"
+amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
+awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "without a bus, a click played nothing (maximum amplitude $amplitude)"
+wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/nobus.log"; fail "without a bus the program ended with status $status"; }
+[ "$(grep -c '^mirvane:' "$work/nobus.log")" -eq 1 ] || { cat "$work/nobus.log"; fail "without a bus: not exactly one line said"; }
 echo "e2e passed"
