@@ -108,4 +108,10 @@ std::vector<WId> clientStacking()
     return {list.begin(), list.end()};
 }
 
+void flush()
+{
+    if (xcb_connection_t *c = connection())
+        xcb_flush(c);
+}
+
 } // namespace platform::x11

@@ -28,4 +28,8 @@ void withdrawAttentionRequest(QWidget *window);
 // when no window manager keeps that list.
 std::vector<WId> clientStacking();
 
+// Sends what the program has asked of the X server so far (a frame just painted) without
+// waiting for the next idle moment of the event loop.
+void flush();
+
 } // namespace platform::x11
