@@ -29,8 +29,7 @@ FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &mes
     : m_controls(controls), m_messages(messages), m_title(title),
       m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))), m_media(device)
 {
-    m_tick->setEnabled(false);
-    m_controls.playStopButton->setCaption(QStringLiteral("Play"));
+    m_controls.playStopButton->setCaption(QStringLiteral("Play")); // Idle
 }
 
 FolderPlayer::~FolderPlayer() = default;

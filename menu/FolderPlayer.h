@@ -58,7 +58,8 @@ public:
     // The listed folder's path ending in "/" (file-system bytes), from which tracks are found.
     const QByteArray &folder() const { return m_folder; }
     void setFolder(const QByteArray &folder) { m_folder = folder; }
-    // The list was filled anew (a folder was selected): what can be played has changed.
+    // The list was filled anew (a folder was selected), or "Replay all" changed: what can be
+    // played next has changed.
     void listChanged() { notify(); }
 
     // The user's ways in: an entry chosen in the list, and the Play/Stop button.

@@ -19,6 +19,8 @@ void MenuWindow::createPlayer()
                                             FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
     m_playerRemote = std::make_unique<PlayerRemote>(*player, m_windows);
     player->setOnChange([this] { onPlayerChanged(); });
+    // "Replay all" decides whether the ends of the list wrap for next and previous.
+    connect(replayAll, &QCheckBox::toggled, this, [this] { player->listChanged(); });
     // The media keys and panels find the player once the title window is on the screen.
     if (desktop::MediaControls *controls = app.services().mediaControls.get())
         app.afterFirstFrame([controls, remote = m_playerRemote.get()] { controls->serve(*remote); });

@@ -501,4 +501,11 @@ TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
     remote.playPause();
     EXPECT_FALSE(remote.isPlaying());
     EXPECT_EQ(caption(), QStringLiteral("Play"));
+
+    // "Replay all" lets next wrap past the last entry: the desktop is told.
+    EXPECT_FALSE(remote.canGoNext());
+    const int changes = services.mediaControls->changes;
+    windows.menu->replayAll->setChecked(true);
+    EXPECT_TRUE(remote.canGoNext());
+    EXPECT_GT(services.mediaControls->changes, changes);
 }
