@@ -20,6 +20,7 @@
 #include "platform/app/Application.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "stimulation/StimulationSession.h"
 
 #include <QApplication>
 #include <QFile>
@@ -181,7 +182,7 @@ int main(int argc, char **argv)
     // A first start, unmeasured, makes the native windows and decodes the picture.
     emit windows.menu->energyButton->clicked();
     runFor(1000);
-    leaveStimulation(windows);
+    windows.stimulation->leave();
     runFor(300);
 
     Way ways[] = {{"painted, no compositor", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}},
@@ -213,7 +214,7 @@ int main(int argc, char **argv)
             way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
             way.wall += msSince(w0) / 1000;
             stamping->windows = nullptr;
-            leaveStimulation(windows);
+            windows.stimulation->leave();
             way.start.push_back(paints.startToPainted);
             for (auto [from, to] : {std::pair{&paints.colourToPainted, &way.colourToPainted},
                                     std::pair{&paints.colourPaint, &way.colourPaint},
