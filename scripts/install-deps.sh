@@ -9,12 +9,12 @@ build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mi
 package_pkgs=(dpkg-dev file)
 # The install tree's and the package's checks need the validators, lintian and man; the
 # desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr, and the other
-# desktops' window managers: xfwm4 with its panel, marco and mutter (about 140 packages
-# together, under a minute; KWin, with over 130 more, is left out: its test skips).
+# desktops' window managers: xfwm4 with its panel, marco, mutter and KWin (about 280 packages,
+# some 400 MB, installed in about a minute).
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
            libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db
-           dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter)
+           dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in

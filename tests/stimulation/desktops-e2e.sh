@@ -7,6 +7,8 @@
 # - Escape leaves, and the keyboard focus is back in the menu window;
 # - one click hides the overlay and the screen shows the picture, which has the focus;
 #   Escape then leaves it and the focus is back in the menu window;
+# - the title window's minimise and restore bring the mode back whole: full screen (not
+#   maximised), the overlay on top, flickering, and Escape still leaves;
 # - "show desktop" and back, and a minimised overlay: the mode is whole again (full screen,
 #   overlay on top, flickering, Escape leaves) or ended, never half.
 # The picture is one uniform blue, so the screen tells the picture from the overlay's red and
@@ -124,6 +126,19 @@ sleep 0.5
 ! visible Form2 || fail "$name: Escape did not leave the picture window"
 wait_active "$menu" || fail "$name: after the picture the focus is in \"$(window_name "$(active)")\", not in the menu window"
 echo "$name: one click shows the picture, Escape leaves it"
+
+start_trance
+xdotool windowminimize "$title"
+sleep 1.5
+! visible Form5 && ! visible Form2 || fail "$name: the mode stayed on the screen when the title window was minimised"
+xdotool windowactivate "$title" # as a click on its task-bar entry does
+sleep 2
+visible Form5 && visible Form2 || fail "$name: the title window's restore did not bring the mode back"
+whole "the title window's minimise and restore"
+xdotool key Escape
+sleep 0.5
+! visible Form5 && ! visible Form2 || fail "$name: Escape after the title window's restore did not leave"
+echo "$name: the title window's minimise and restore bring the mode back full screen"
 
 start_trance
 wmctrl -k on
