@@ -25,9 +25,9 @@ test_pkgs+=(fonts-urw-base35)
 test_pkgs+=(dbus playerctl python3-dbus python3-gi suckless-tools)
 # the sound server's restart: a real PulseAudio with its command-line clients:
 test_pkgs+=(pulseaudio pulseaudio-utils)
-# the other desktops' window managers: xfwm4 with its panel, marco and mutter (about 140
-# packages together, under a minute; KWin, with over 130 more, is left out: its test skips):
-test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter)
+# the other desktops' window managers: xfwm4 with its panel, marco, mutter and KWin (about 280
+# packages, some 400 MB, installed in about a minute):
+test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze)
 # a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
 test_pkgs+=(sway grim wtype)
 

@@ -44,16 +44,17 @@ private:
 PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &overlay, AppWindow &origin)
     : m_picture(picture), m_overlay(overlay), m_origin(origin), m_watch(new Watch(*this))
 {
+    // Every connection below has the watch for its context: the view goes before the windows.
     m_picture.installEventFilter(m_watch);
     m_overlay.installEventFilter(m_watch);
     // Qt drops the mark at each mapping of the window, by a mode start or by the title
     // window's restore alike.
-    QObject::connect(&m_overlay, &AppWindow::presented, &m_overlay, [this] { x11::setTransientFor(&m_overlay, &m_picture); });
+    QObject::connect(&m_overlay, &AppWindow::presented, m_watch, [this] { x11::setTransientFor(&m_overlay, &m_picture); });
     // Only the overlay takes the focus while it is up (see showWindows).
     m_picture.setAttribute(Qt::WA_ShowWithoutActivating);
     // Once the window manager has given the overlay the focus, it knows the overlay belongs
     // to the picture window: raising the picture window then raises the overlay above it.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &m_overlay, [this](QWindow *focus) {
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_watch, [this](QWindow *focus) {
         if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible()) {
             m_picture.raise();
             // Mapped without the focus over the menu window, the picture window is marked
@@ -107,7 +108,7 @@ void PictureAndOverlay::returnFocus()
         m_origin.activateWindow();
     // xfwm4 may still take the hidden window for the focused one when it sees it go, and
     // give the focus to a window of its choice: asked again once it is done.
-    QTimer::singleShot(kFocusSettleMs, &m_origin, ask);
+    QTimer::singleShot(kFocusSettleMs, m_watch, ask);
 }
 
 void PictureAndOverlay::checkTakenAway()

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# A mode on another desktop's window manager: desktops-e2e.sh EXE WM [on|off], WM one of
-# xfwm4 (with xfce4-panel; its compositor on or off), mutter, kwin, marco (each with a tint2
-# dock reserving a strip; marco's compositor on or off). Skips (77) when WM is not installed.
+# A mode on a desktop's window manager: desktops-e2e.sh EXE WM [on|off], WM one of xfwm4
+# (with xfce4-panel; its compositor on or off), mutter, kwin, marco (each with a tint2 dock
+# reserving a strip; marco's compositor on or off), openbox (with tint2) or fluxbox (with its
+# toolbar). Skips (77) when WM is not installed.
 # - the overlay lies above the picture window, both full screen, and its flicker is seen
 #   at a point of the picture and inside the panel's strip; no window asks for attention;
 # - Escape leaves, and the keyboard focus is back in the menu window;
 # - one click hides the overlay and the screen shows the picture, which has the focus;
 #   Escape then leaves it and the focus is back in the menu window;
+# - the title window's minimise and restore bring the mode back whole: full screen (not
+#   maximised), the overlay on top, flickering, and Escape still leaves;
 # - "show desktop" and back, and a minimised overlay: the mode is whole again (full screen,
 #   overlay on top, flickering, Escape leaves) or ended, never half.
 # The picture is one uniform blue, so the screen tells the picture from the overlay's red and
@@ -25,6 +28,7 @@ name="$wm, compositor $X_COMPOSITOR"
 
 export X_WM=$wm
 start_x_session
+[ "$wm" = openbox ] && start_dock
 work_copy "$exe"
 acknowledge_flicker
 convert -size 64x64 xc:'rgb(0,0,255)' "$work/1.jpg"
@@ -32,6 +36,17 @@ convert -size 64x64 xc:'rgb(0,0,255)' "$work/1.jpg"
 pid=$!
 
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# gone NAME...: until none of the named windows is visible (5 s at most; a loaded machine
+# is slow).
+gone() {
+  local n
+  for _ in $(seq 1 50); do
+    for n in "$@"; do visible "$n" && break; done
+    visible "$n" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# *\(0x[0-9a-f]*\).*/\1/p')"; }
 # wait_active WINDOW: until the window manager says WINDOW has the focus (3 s at most).
 wait_active() {
@@ -91,8 +106,7 @@ whole_or_ended() {
     visible Form5 && visible Form2 || fail "$name, $1: half a mode: $(visible Form5 && echo overlay || echo picture) alone"
     whole "$1"
     xdotool key Escape
-    sleep 0.5
-    ! visible Form5 && ! visible Form2 || fail "$name, $1: Escape no longer leaves"
+    gone Form5 Form2 || fail "$name, $1: Escape no longer leaves"
     echo "$name, $1: the mode came back whole"
   else
     echo "$name, $1: the mode ended"
@@ -107,23 +121,33 @@ if [ "${work_top:-0}" -gt 0 ]; then strip_y=$(( work_top / 2 )); else strip_y=$(
 start_trance
 whole "mode start"
 xdotool key Escape
-sleep 0.5
-! visible Form5 && ! visible Form2 || fail "$name: Escape did not leave the mode"
+gone Form5 Form2 || fail "$name: Escape did not leave the mode"
 wait_active "$menu" || fail "$name: after Escape the focus is in \"$(window_name "$(active)")\", not in the menu window"
 echo "$name: flicker over the picture and the panel, Escape leaves, focus back in the menu"
 
 start_trance
 xdotool mousemove 640 512 click 1
-sleep 0.7
-! visible Form5 || fail "$name: a click left the overlay up"
+gone Form5 || fail "$name: a click left the overlay up"
+sleep 0.5
 visible Form2 || fail "$name: the picture window went with the overlay"
 [ "$(colour_kind 640 512)" = blue ] || fail "$name: after the click the screen shows $(colour_kind 640 512), not the picture"
 wait_active "$picture" || fail "$name: after the click the focus is in \"$(window_name "$(active)")\", not in the picture window"
 xdotool key Escape
-sleep 0.5
-! visible Form2 || fail "$name: Escape did not leave the picture window"
+gone Form2 || fail "$name: Escape did not leave the picture window"
 wait_active "$menu" || fail "$name: after the picture the focus is in \"$(window_name "$(active)")\", not in the menu window"
 echo "$name: one click shows the picture, Escape leaves it"
+
+start_trance
+xdotool windowminimize "$title"
+sleep 1.5
+! visible Form5 && ! visible Form2 || fail "$name: the mode stayed on the screen when the title window was minimised"
+xdotool windowactivate "$title" # as a click on its task-bar entry does
+sleep 2
+visible Form5 && visible Form2 || fail "$name: the title window's restore did not bring the mode back"
+whole "the title window's minimise and restore"
+xdotool key Escape
+gone Form5 Form2 || fail "$name: Escape after the title window's restore did not leave"
+echo "$name: the title window's minimise and restore bring the mode back full screen"
 
 start_trance
 wmctrl -k on

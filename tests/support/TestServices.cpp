@@ -7,45 +7,39 @@
 
 namespace testing_support {
 
+namespace {
+
+// Puts a new stand-in into its slot of the services and hands back where the test finds it.
+template <class StandIn, class Slot>
+StandIn *install(Slot &slot)
+{
+    auto standIn = std::make_unique<StandIn>();
+    StandIn *seen = standIn.get();
+    slot = std::move(standIn);
+    return seen;
+}
+
+} // namespace
+
 platform::Services makeTestServices(TestServices &out)
 {
     platform::Services s;
-    auto clock = std::make_unique<platform::VirtualClock>();
-    auto errors = std::make_unique<RecordingErrorBox>();
-    auto messages = std::make_unique<RecordingMessageDialog>();
-    out.clock = clock.get();
-    out.errors = errors.get();
-    out.messages = messages.get();
-    auto confirms = std::make_unique<ScriptedConfirmDialog>();
-    out.confirms = confirms.get();
-    s.confirmDialog = std::move(confirms);
-    auto media = std::make_unique<FakeMediaDevice>();
-    out.media = media.get();
-    s.mediaDevice = std::move(media);
+    out.clock = install<platform::VirtualClock>(s.clock);
+    out.errors = install<RecordingErrorBox>(s.errorBox);
+    out.messages = install<RecordingMessageDialog>(s.messageDialog);
+    out.confirms = install<ScriptedConfirmDialog>(s.confirmDialog);
+    out.media = install<FakeMediaDevice>(s.mediaDevice);
+    out.sound = install<RecordingSoundPlayer>(s.soundPlayer);
+    out.colors = install<ScriptedColourChooser>(s.colourChooser);
+    out.mediaControls = install<RecordingMediaControls>(s.mediaControls);
+    out.sleep = install<RecordingInhibitor>(s.sleepInhibitor);
+    out.screen = install<RecordingInhibitor>(s.screenInhibitor);
     // Never the user's own desktop: an empty folder of the test run's own.
     static QTemporaryDir desktop;
     s.desktopFolder = QFile::encodeName(desktop.path());
-    auto sound = std::make_unique<RecordingSoundPlayer>();
-    out.sound = sound.get();
-    s.soundPlayer = std::move(sound);
-    auto colors = std::make_unique<ScriptedColourChooser>();
-    out.colors = colors.get();
-    s.colourChooser = std::move(colors);
-    auto controls = std::make_unique<RecordingMediaControls>();
-    out.mediaControls = controls.get();
-    s.mediaControls = std::move(controls);
-    auto sleep = std::make_unique<RecordingInhibitor>();
-    out.sleep = sleep.get();
-    s.sleepInhibitor = std::move(sleep);
-    auto screen = std::make_unique<RecordingInhibitor>();
-    out.screen = screen.get();
-    s.screenInhibitor = std::move(screen);
     out.programDir = std::make_shared<QTemporaryDir>();
     out.folder = out.programDir->path() + QLatin1Char('/');
     s.programFolder = out.folder;
-    s.clock = std::move(clock);
-    s.errorBox = std::move(errors);
-    s.messageDialog = std::move(messages);
     return s;
 }
 
