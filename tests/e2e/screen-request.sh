@@ -3,7 +3,7 @@
 # session bus to recording services (recorder.py): one Inhibit with the program's name and a
 # reason at a mode's start, kept while a second mode starts over it and while the picture
 # still shows after the overlay's click, and given back with its cookie at every way out
-# (Escape, the picture's click, SIGTERM); a program killed outright leaves it to the bus,
+# (Escape, the picture's click, SIGTERM, SIGHUP, SIGINT); a program killed outright leaves it to the bus,
 # which the service sees as its caller gone. Where no ScreenSaver service runs, the portal's
 # Inhibit with the idle flag 8, released by Close on its request. The player's playing asks
 # for the sleep request alone, never for the screen.
@@ -120,16 +120,24 @@ expect "$work/saver.log" "$asked 41" "UnInhibit $saver 41" "$asked 42" "UnInhibi
   "UnInhibit $saver 43"
 echo "a mode started over a running one keeps the one request"
 
-# SIGTERM in the middle of a mode ends the program as closing it does, giving the request back.
+# SIGTERM, SIGHUP or SIGINT in the middle of a mode ends the program as closing it does,
+# giving the request back (the first run's program gets SIGTERM).
 before=$(calls "$work/saver.log")
-mode 60
-kill -TERM "$pid"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || { cat "$work/out.log"; fail "SIGTERM: the program ended with status $status"; }
-expect "$work/saver.log" "$before" "$asked 44" "UnInhibit $saver 44"
-echo "SIGTERM during a mode gives the request back"
+cookie=44
+for case in "TERM 0" "HUP 0" "INT 130"; do
+  read -r signal expected <<<"$case"
+  [ -z "$pid" ] && start_program
+  mode 60
+  kill -s "$signal" "$pid"
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq "$expected" ] || { cat "$work/out.log"; fail "SIG$signal: the program ended with status $status"; }
+  before=$(printf '%s\n%s\n%s' "$before" "$asked $cookie" "UnInhibit $saver $cookie")
+  expect "$work/saver.log" "$before"
+  echo "SIG$signal during a mode gives the request back"
+  cookie=$((cookie + 1))
+done
 
 # Killed outright, the program gives nothing back; its bus connection goes, and the service
 # sees its caller gone (a desktop's service releases the request then).
@@ -138,7 +146,7 @@ mode 60
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
-expect "$work/saver.log" "$before" "$asked 44" "UnInhibit $saver 44" "$asked 45" "Gone $saver 45"
+expect "$work/saver.log" "$before" "$asked 47" "Gone $saver 47"
 echo "SIGKILL during a mode: the bus drop ends the request"
 
 # No ScreenSaver service: the portal, with the idle flag; the player's request through the
