@@ -23,6 +23,8 @@ test_pkgs+=("${package_pkgs[@]}" desktop-file-utils appstream lintian man-db dev
 test_pkgs+=(fonts-urw-base35)
 # the session bus: a private bus, playerctl, recording services, the X screen saver's state:
 test_pkgs+=(dbus playerctl python3-dbus python3-gi suckless-tools)
+# the screen saver a bare window manager may run, told while a mode runs (2 packages):
+test_pkgs+=(xscreensaver)
 # the sound server's restart: a real PulseAudio with its command-line clients:
 test_pkgs+=(pulseaudio pulseaudio-utils)
 # the other desktops' window managers: xfwm4 with its panel, marco, mutter and KWin (about 280

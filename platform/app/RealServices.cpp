@@ -34,7 +34,7 @@ Services Services::real()
     // None of them touches the bus before it is first used.
     s.mediaControls = std::make_unique<desktop::MprisControls>();
     s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::sleepWays());
-    s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>();
+    s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>(*s.clock);
     s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });

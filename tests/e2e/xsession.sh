@@ -16,7 +16,8 @@ start_x_session() {
   # one whose lock files lie in another root (X's abstract sockets are shared by all roots).
   local displayfile
   displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  # -noreset: a server left by its last client resets, and forgets what `xset` set.
+  Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do
     [ -s "$displayfile" ] && break

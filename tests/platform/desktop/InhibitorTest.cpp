@@ -2,7 +2,9 @@
 // private bus: which service is asked, with what, and that the one request is given back
 // with what that service returned.
 
+#include "platform/core/VirtualClock.h"
 #include "platform/desktop/BusInhibitor.h"
+#include "platform/desktop/ScreenInhibitor.h"
 #include "tests/platform/desktop/PrivateBus.h"
 
 #include <QRegularExpression>
@@ -119,4 +121,38 @@ TEST_F(Inhibitor, NoServiceIsNoError)
     ASSERT_TRUE(services.ready());
     inhibitor.setInhibited(true);
     EXPECT_EQ(services.lines(1).size(), 1) << "a service that came later is asked";
+}
+
+// xscreensaver counts only the input devices: it is told at a mode's start and then every
+// period while the request is held, never after, and once per request however often a mode
+// starts over a running one. A refused timer costs the repeats, not the mode.
+TEST_F(Inhibitor, XScreenSaverToldWhileHeld)
+{
+    platform::VirtualClock clock;
+    int told = 0;
+    platform::desktop::ScreenInhibitor inhibitor(clock, [&told] { ++told; });
+    constexpr int kPeriod = platform::desktop::ScreenInhibitor::kXScreenSaverPeriodMs;
+    EXPECT_LT(kPeriod, 60000) << "xscreensaver's shortest idle time is a minute";
+
+    inhibitor.setInhibited(true);
+    EXPECT_EQ(told, 1);
+    clock.advance(kPeriod / 2);
+    inhibitor.setInhibited(true); // a second mode: the period goes on
+    clock.advance(kPeriod / 2 - 1);
+    EXPECT_EQ(told, 1);
+    clock.advance(1);
+    EXPECT_EQ(told, 2);
+    clock.advance(2 * kPeriod);
+    EXPECT_EQ(told, 4);
+    inhibitor.setInhibited(false);
+    clock.advance(5 * kPeriod);
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(clock.activeTimers(), 0);
+
+    clock.refuseStarts(1);
+    EXPECT_NO_THROW(inhibitor.setInhibited(true));
+    EXPECT_EQ(told, 5);
+    clock.advance(2 * kPeriod);
+    EXPECT_EQ(told, 5);
+    inhibitor.setInhibited(false);
 }

@@ -3,6 +3,7 @@
 // is held, past the saver's timeout, and the saver comes on again once it is released. The
 // waits are the X server's own idle timer, which no virtual clock reaches.
 
+#include "platform/core/VirtualClock.h"
 #include "platform/desktop/ScreenInhibitor.h"
 
 #include <QGuiApplication>
@@ -26,7 +27,8 @@ TEST(X11ScreenSaver, OffWhileHeldOnAfter)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     {
-        platform::desktop::ScreenInhibitor inhibitor;
+        platform::VirtualClock clock; // no xscreensaver here to tell
+        platform::desktop::ScreenInhibitor inhibitor(clock);
         inhibitor.setInhibited(true);
         inhibitor.setInhibited(true); // one suspension, however often asked
         QTest::qWait(3500);

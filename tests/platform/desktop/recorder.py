@@ -8,7 +8,9 @@
 #   logind       org.freedesktop.login1 (run it on the bus given as the system bus):
 #                Inhibit(what, who, why, mode) returns a descriptor; its closing releases
 #   NAME:PATH    a ScreenSaver service (org.freedesktop.ScreenSaver:/org/freedesktop/ScreenSaver)
-# "ready" is printed once every name is held.
+# "ready" is printed once every name is held. With --watch, a caller that leaves the bus
+# while it still holds a request is said as "Gone ROLE COOKIE-OR-REQUEST", as the desktops'
+# services release a request whose owner is gone (a crash, a kill).
 import os
 import sys
 
@@ -21,6 +23,17 @@ DBusGMainLoop(set_as_default=True)
 bus = dbus.SessionBus()
 loop = GLib.MainLoop()
 names = []
+watching = '--watch' in sys.argv[1:]
+held = {}  # cookie or request path -> role, while held
+
+
+def hold(role, key, sender):
+    held[key] = role
+    if watching:
+        def owner_changed(owner):
+            if not owner and key in held:
+                say('Gone', held.pop(key), key)
+        bus.watch_name_owner(sender, owner_changed)
 
 
 def say(*words):
@@ -34,6 +47,7 @@ class Request(dbus.service.Object):
 
     @dbus.service.method('org.freedesktop.portal.Request', in_signature='', out_signature='')
     def Close(self):
+        held.pop(self.path, None)
         say('Close', self.path)
         self.remove_from_connection()
 
@@ -41,11 +55,13 @@ class Request(dbus.service.Object):
 class Portal(dbus.service.Object):
     count = 0
 
-    @dbus.service.method('org.freedesktop.portal.Inhibit', in_signature='sua{sv}', out_signature='o')
-    def Inhibit(self, window, flags, options):
+    @dbus.service.method('org.freedesktop.portal.Inhibit', in_signature='sua{sv}', out_signature='o',
+                         sender_keyword='sender')
+    def Inhibit(self, window, flags, options, sender=None):
         Portal.count += 1
         path = '/org/freedesktop/portal/desktop/request/1_1/r%d' % Portal.count
         Request(path)
+        hold('portal', path, sender)
         say('Inhibit portal', 'flags=%d' % flags, 'reason=%s' % options.get('reason', ''), '->', path)
         return dbus.ObjectPath(path)
 
@@ -59,14 +75,16 @@ def cookie_class(interface):
             super().__init__(bus, path)
             self.role = role
 
-        @dbus.service.method(interface, in_signature='ss', out_signature='u')
-        def Inhibit(self, application, reason):
+        @dbus.service.method(interface, in_signature='ss', out_signature='u', sender_keyword='sender')
+        def Inhibit(self, application, reason, sender=None):
             Service.cookie += 1
+            hold(self.role, Service.cookie, sender)
             say('Inhibit', self.role, application + '|' + reason, '->', Service.cookie)
             return dbus.UInt32(Service.cookie)
 
         @dbus.service.method(interface, in_signature='u', out_signature='')
         def UnInhibit(self, cookie):
+            held.pop(int(cookie), None)
             say('UnInhibit', self.role, cookie)
 
     return Service
@@ -91,6 +109,8 @@ class Logind(dbus.service.Object):
 
 keep = []
 for role in sys.argv[1:]:
+    if role == '--watch':
+        continue
     if role == 'portal':
         names.append(dbus.service.BusName('org.freedesktop.portal.Desktop', bus))
         keep.append(Portal(bus, '/org/freedesktop/portal/desktop'))
