@@ -19,6 +19,8 @@ test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils
            libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
            "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db fonts-urw-base35 devscripts
            dbus playerctl python3-dbus python3-gi suckless-tools)
+# A file system that stops answering: a FUSE mount whose listings and reads sleep.
+test_pkgs+=(python3-fusepy fuse3)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in

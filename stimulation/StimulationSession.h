@@ -83,7 +83,11 @@ private:
     void onGreenPhaseEnd() { showRedPhase(); }
     void onSuggestionEnd() { showDigitRow(); }
     void onDigitRowEnd() { showSuggestion(); }
-    QString modeFile(const char *name) const;
+    struct ModeFiles {
+        QString picture; // empty: none to show
+        QString sound;   // empty: silence
+    };
+    ModeFiles findModeFiles(const char *picture, const char *sound) const;
     void playLooping(const QString &file);
 
     void holdScreen(bool held);

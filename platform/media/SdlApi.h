@@ -17,6 +17,7 @@
     X(SDL_GetError)                                                                                                    \
     X(SDL_AllocRW)                                                                                                     \
     X(SDL_FreeRW)                                                                                                      \
+    X(SDL_RWFromConstMem)                                                                                              \
     X(SDL_NewAudioStream)                                                                                              \
     X(SDL_AudioStreamPut)                                                                                              \
     X(SDL_AudioStreamGet)                                                                                              \

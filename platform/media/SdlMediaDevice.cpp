@@ -1,5 +1,6 @@
 #include "platform/media/SdlMediaDevice.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
 
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace platform {
 
@@ -29,6 +33,53 @@ qint32 secondsToMs(double seconds)
 
 } // namespace
 
+// What a worker read of a track: its bytes, or the open file itself when it is streamed, or
+// why it cannot be played.
+struct SdlMediaDevice::ReadTrack {
+    QByteArray bytes;
+    std::shared_ptr<RegularFile> streamed;
+    QString error;
+};
+
+namespace {
+
+// A track is read whole into memory before it plays, on a worker (BoundedCall.h): the decoder
+// then never reads the file on SDL's audio thread, where a read that stalls would hold the
+// mixer's lock (and the window's thread at its next question to the mixer) and would end
+// the track when it failed. Three hours of MP3 at 320 kbit/s fit; a bigger file, and an empty
+// one, are read by the decoder as they always were.
+constexpr qint64 kMaxTrackBytesInMemory = 512 * 1024 * 1024;
+
+SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> *progress)
+{
+    SdlMediaDevice::ReadTrack track;
+    // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
+    auto file = std::make_shared<RegularFile>(path);
+    if (!file->isOpen()) {
+        track.error = QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file->errorText());
+        return track;
+    }
+    bool tooBig = false;
+    const bool fits = file->info().st_size <= kMaxTrackBytesInMemory;
+    if (fits && file->readAll(&track.bytes, kMaxTrackBytesInMemory, &tooBig, progress)) {
+        if (!track.bytes.isEmpty())
+            return track;
+    } else if (fits && !tooBig) {
+        track.error = QStringLiteral("Couldn't read '%1': %2")
+                          .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(file->error())));
+        return track;
+    }
+    track.bytes.clear();
+    if (::lseek(file->descriptor(), 0, SEEK_SET) != 0) {
+        track.error = QStringLiteral("Couldn't read '%1'").arg(QFile::decodeName(path));
+        return track;
+    }
+    track.streamed = std::move(file);
+    return track;
+}
+
+} // namespace
+
 SdlMediaDevice::~SdlMediaDevice() { close(); }
 
 void SdlMediaDevice::open(const QByteArray &path)
@@ -36,19 +87,64 @@ void SdlMediaDevice::open(const QByteArray &path)
     close();
     if (!AudioOutput::ensureOpen())
         throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
-    // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
-    RegularFile file(path);
-    if (!file.isOpen())
-        throw MediaDeviceError(QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file.errorText()));
-    SDL_RWops *rw = sdlFileOver(file.release());
-    if (!rw)
+    load(path, readTrack(path, nullptr));
+}
+
+bool SdlMediaDevice::openWithin(const QByteArray &path, std::chrono::milliseconds wait,
+                                std::function<void(const QString &error)> late)
+{
+    close();
+    if (!AudioOutput::ensureOpen())
+        throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
+    const quint64 opening = m_opens;
+    auto progress = std::make_shared<std::atomic<qint64>>(0);
+    m_progress = progress;
+    std::optional<ReadTrack> track = callWithin<ReadTrack>(
+        wait, [path, progress] { return readTrack(path, progress.get()); },
+        [this, alive = std::weak_ptr<int>(m_alive), opening, path, late = std::move(late)](ReadTrack track) {
+            if (!alive.lock() || m_opens != opening)
+                return; // closed, or another track opened since
+            m_progress.reset();
+            QString error;
+            try {
+                load(path, std::move(track));
+            } catch (const MediaDeviceError &e) {
+                error = e.message();
+            }
+            if (late)
+                late(error);
+        });
+    if (!track)
+        return false;
+    m_progress.reset();
+    load(path, std::move(*track));
+    return true;
+}
+
+qint64 SdlMediaDevice::openProgress() const { return m_progress ? m_progress->load(std::memory_order_relaxed) : 0; }
+
+void SdlMediaDevice::load(const QByteArray &path, ReadTrack track)
+{
+    if (!track.error.isEmpty())
+        throw MediaDeviceError(track.error);
+    SDL_RWops *rw = nullptr;
+    if (track.streamed) {
+        rw = sdlFileOver(track.streamed->release());
+    } else {
+        m_bytes = std::move(track.bytes);
+        rw = sdl()->SDL_RWFromConstMem(m_bytes.constData(), int(m_bytes.size()));
+    }
+    if (!rw) {
+        m_bytes.clear();
         throw MediaDeviceError(QString::fromUtf8(sdl()->SDL_GetError()));
+    }
     // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
-    // (the list holds "*.mp3" names only); the music owns the file from here, and a failed
+    // (the list holds "*.mp3" names only); the music owns its source from here, and a failed
     // load closes it.
     const Mix_MusicType type = path.toLower().endsWith(".mp3") ? MUS_MP3 : MUS_NONE;
     Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
     if (!music) {
+        m_bytes.clear();
         const QString text = QString::fromUtf8(sdl()->Mix_GetError());
         throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
     }
@@ -61,12 +157,15 @@ void SdlMediaDevice::open(const QByteArray &path)
 
 void SdlMediaDevice::close()
 {
+    ++m_opens;
+    m_progress.reset();
     if (!m_music)
         return;
     if (m_state == State::Playing)
         sdl()->Mix_HaltMusic();
     sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
     m_music = nullptr;
+    m_bytes.clear();
     m_length = 0;
     m_state = State::Stopped;
     m_stoppedAt = 0;
