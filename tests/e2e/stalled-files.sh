@@ -9,6 +9,7 @@
 #   mode      1.jpg and 1.wav stall: the mode starts, as without them
 #   settings  trance.ini stalls at start: the program runs on defaults, says so on standard
 #             error, ends at once and never writes the file
+#   save      trance.ini stalls at the end: the failed write's error box, and the program ends
 # In every row the window's thread answers the window manager's _NET_WM_PING within 300 ms
 # while the file system stalls (wm_ping measures it); the longest answer is printed.
 set -euo pipefail
@@ -170,6 +171,19 @@ wait "$pid" || fail "$row: the program ended with an error: $(cat "$work/$row.lo
 pid=""
 [ "$(error_boxes)" -eq 0 ] || fail "$row: a box at the end"
 rm -f "$flag"
+cmp -s "$fs/src/conf/trance.ini" "$work/trance.ini.before" || fail "$row: the settings file was changed"
+echo "$row: ok"
+
+row=save
+start_program "$work/home"
+touch "$flag" # answered at start, stalls at the end
+wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+box=$(wait_for_window '^Mirvane "Solenne"$' 5) || fail "$row: no error box for the save that did not answer"
+xdotool windowactivate --sync "$box" key Return || true
+until_ok 3 main_thread_ended || fail "$row: the program did not end after the box"
+rm -f "$flag"
+wait "$pid" || true # the error box's end status is not this row's subject
+pid=""
 cmp -s "$fs/src/conf/trance.ini" "$work/trance.ini.before" || fail "$row: the settings file was changed"
 echo "$row: ok"
 
