@@ -16,6 +16,7 @@
 
 #include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
+#include "bench/Figures.h"
 #include "bench/CallCounters.h"
 #include "bench/RestartedTimerClock.h"
 #include "menu/MenuWindow.h"
@@ -37,11 +38,9 @@
 #include <vector>
 
 using namespace platform;
-using Steady = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
-
-double msSince(Steady::time_point t0) { return std::chrono::duration<double, std::milli>(Steady::now() - t0).count(); }
 
 // What one tick did: when it began (ms since the run's start) and what its handler cost.
 struct Tick {
@@ -208,22 +207,6 @@ double referenceError(int nominal)
     return std::ceil(nominal / tick) * tick - nominal;
 }
 
-double mean(const std::vector<double> &v)
-{
-    double sum = 0;
-    for (double x : v)
-        sum += x;
-    return v.empty() ? 0 : sum / v.size();
-}
-
-double p99(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[size_t(std::ceil(0.99 * v.size())) - 1];
-}
-
 // Lengths of the phases that showed `value`, minus nominal. The first entry is the state
 // the start left, not the beginning of a phase: a cycle that kept its period (the text
 // cycle, whose interval every mode shares) goes on from where it was.
@@ -296,13 +279,6 @@ void printPhases(const char *mode, const char *phase, int nominal, const std::ve
                 mode, phase, nominal, e.size(), mean(e), p99(e), e.empty() ? 0 : *std::min_element(e.begin(), e.end()),
                 e.empty() ? 0 : *std::max_element(e.begin(), e.end()), mean(errors[1]), p99(errors[1]),
                 mean(errors[2]), p99(errors[2]), referenceError(nominal));
-}
-
-double cpuSeconds()
-{
-    rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 } // namespace

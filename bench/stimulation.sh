@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stimulation benchmarks on Xvfb with a window manager: flicker timing and CPU at
-# 1280x1024 (without and with a compositor), then the JPEG show time at 1920x1080, then the
-# mode start with a 10-minute sound.
+# 1280x1024 (without and with a compositor), the overlay's own blend next to a compositor's
+# at 1280x1024, 1920x1080 and 3840x2160, then the JPEG show time at 1920x1080, then the mode
+# start with a 10-minute sound.
 # Usage: bench/stimulation.sh [build dir, default build] [seconds per mode and timing, default 30]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
@@ -28,6 +29,17 @@ if command -v xcompmgr >/dev/null; then
   kill "$compositor"
 fi
 stop_x_session
+
+echo
+if command -v xcompmgr >/dev/null; then
+  for size in 1280x1024 1920x1080 3840x2160; do
+    XVFB_SCREEN=${size}x24 start_x_session
+    "$build/bench/overlay_bench" 4 5 "$XVFB_PID"
+    stop_x_session
+  done
+else
+  echo "SKIP the overlay's blend: xcompmgr, its reference, is not installed"
+fi
 
 echo
 XVFB_SCREEN=1920x1080x24 start_x_session

@@ -303,20 +303,25 @@ bool FolderPlayer::canGoPrevious() const { return neighbour(-1) >= 0; }
 
 FolderPlayer::Track FolderPlayer::currentTrack() const
 {
-    if (m_state == State::Playing && m_playing.index >= 0) {
-        Track track = m_playing;
-        try {
-            track.lengthMs = m_media.length();
-        } catch (const Error &) {
-            track.lengthMs = -1;
-        }
-        return track;
+    Track track = m_playing;
+    if (m_state != State::Playing || track.index < 0) {
+        // What a play would start: the selected entry.
+        const ListBox *list = m_controls.playList;
+        const int index = list->itemIndex();
+        if (index < 0 || index >= list->count())
+            return Track{};
+        track = Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
+        // Its length is known while the device still has that file open (stopped, or at the
+        // end of the list).
+        if (m_playing.index < 0 || track.path != m_playing.path)
+            return track;
     }
-    const ListBox *list = m_controls.playList;
-    const int index = list->itemIndex();
-    if (index < 0 || index >= list->count())
-        return Track{};
-    return Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
+    try {
+        track.lengthMs = m_media.length();
+    } catch (const Error &) {
+        track.lengthMs = -1;
+    }
+    return track;
 }
 
 qint64 FolderPlayer::positionMs() const { return m_media.position(); }

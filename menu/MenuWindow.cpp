@@ -20,7 +20,7 @@ void MenuWindow::createComponents()
 {
     Clock &clock = Application::instance().clock();
     Services &services = Application::instance().services();
-    m_stimulationView = std::make_unique<PictureAndOverlay>(*m_windows.picture, *m_windows.overlay);
+    m_stimulationView = std::make_unique<PictureAndOverlay>(*m_windows.picture, *m_windows.overlay, *this);
     // The suggestion box is made after this; the session reads it only at a flash.
     m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
                                                          *m_stimulationView, [this] { return suggestionEdit->text(); });

@@ -32,6 +32,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mirvane.org/")
 # (platform/widgets/Fonts.cpp); in another family fixed boxes shrink their texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-mixer-2.0-0 (>= 2.6.0), fonts-dejavu-core, fonts-liberation2")
+# Qt's Wayland platform is a plugin, loaded at run time, that dpkg-shlibdeps cannot see either.
+# Only a Wayland session without XWayland needs it (with XWayland the program prefers X11),
+# so it is recommended: without it, there, Qt finds no platform to open the windows on.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE OFF)
 
 include(CPack)

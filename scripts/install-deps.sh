@@ -4,22 +4,33 @@
 set -euo pipefail
 
 # The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
-# (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake).
+# (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
+# Qt's platform for a Wayland session without XWayland, a plugin the build does not link but
+# the program and its Wayland test run on.
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
             libgtest-dev fonts-dejavu-core fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev
-            libxcb-screensaver0-dev dpkg-dev)
+            libxcb-screensaver0-dev dpkg-dev qt6-wayland)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
-# The install tree's and the package's checks need the validators, lintian and man; the
-# desktop tests a second window manager (fluxbox), a panel (tint2) and xrandr; the layouts are
-# measured once more in a family they were not drawn for (fonts-urw-base35), and the installed
-# executable's hardening is checked (hardening-check, in devscripts); the session bus tests a
-# private bus (dbus), playerctl, recording services (python3-dbus) and xssstate (suckless-tools).
-test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils sox
-           libsox-fmt-mp3 lame xcompmgr mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme
-           "${package_pkgs[@]}" desktop-file-utils appstream lintian man-db fonts-urw-base35 devscripts
-           dbus playerctl python3-dbus python3-gi suckless-tools)
-# A file system that stops answering: a FUSE mount whose listings and reads sleep.
+# The tests, one subject a line. Xvfb, two window managers (openbox, fluxbox), a panel (tint2)
+# and the X clients the end-to-end scripts drive and look with:
+test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils xcompmgr)
+# sound and tracks made and measured; the sanitizer build; JPEG fixtures; the GTK colour chooser:
+test_pkgs+=(sox libsox-fmt-mp3 lame mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme)
+# the install tree's and the package's checks (validators, lintian, man, hardening-check):
+test_pkgs+=("${package_pkgs[@]}" desktop-file-utils appstream lintian man-db devscripts)
+# the layouts measured once more in a family they were not drawn for:
+test_pkgs+=(fonts-urw-base35)
+# the session bus: a private bus, playerctl, recording services, the X screen saver's state:
+test_pkgs+=(dbus playerctl python3-dbus python3-gi suckless-tools)
+# the sound server's restart: a real PulseAudio with its command-line clients:
+test_pkgs+=(pulseaudio pulseaudio-utils)
+# the other desktops' window managers: xfwm4 with its panel, marco and mutter (about 140
+# packages together, under a minute; KWin, with over 130 more, is left out: its test skips):
+test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter)
+# a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
+test_pkgs+=(sway grim wtype)
+# a file system that stops answering: a FUSE mount whose listings and reads sleep:
 test_pkgs+=(python3-fusepy fuse3)
 
 want=("${build_pkgs[@]}")

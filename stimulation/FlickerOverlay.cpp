@@ -52,7 +52,8 @@ void FlickerOverlay::setTranslucency(Translucency translucency)
 {
     m_translucency = translucency;
     if (translucency == Translucency::Painted) {
-        setWindowOpacity(1.0);
+        if (windowOpacity() != 1.0)
+            setWindowOpacity(1.0);
     } else {
         m_backdrop->release();
         setWindowOpacity(m_alphaBlend / 255.0);

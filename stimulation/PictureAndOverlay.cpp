@@ -1,18 +1,81 @@
 #include "stimulation/PictureAndOverlay.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/BoundedCall.h"
+#include "platform/core/Guard.h"
 #include "platform/media/JpegPicture.h"
+#include "platform/widgets/X11Window.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
 using namespace platform;
+
+// Notes a stimulation window that turns minimised while shown: the desktop's doing ("show
+// desktop", a minimise key), or the title window's minimise taking it along, which the
+// check tells apart once the window manager has done all it does in one go.
+namespace {
+constexpr int kFocusSettleMs = 250;
+} // namespace
+
+class PictureAndOverlay::Watch final : public QObject {
+public:
+    explicit Watch(PictureAndOverlay &view) : m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isVisible() && window->isMinimized())
+                QTimer::singleShot(kSettleMs, this, [this] { guarded([this] { m_view.checkTakenAway(); }); });
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSettleMs = 300;
+    PictureAndOverlay &m_view;
+};
+
+PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &overlay, AppWindow &origin)
+    : m_picture(picture), m_overlay(overlay), m_origin(origin), m_watch(new Watch(*this))
+{
+    m_picture.installEventFilter(m_watch);
+    m_overlay.installEventFilter(m_watch);
+    // Qt drops the mark at each mapping of the window, by a mode start or by the title
+    // window's restore alike.
+    QObject::connect(&m_overlay, &AppWindow::presented, &m_overlay, [this] { x11::setTransientFor(&m_overlay, &m_picture); });
+    // Only the overlay takes the focus while it is up (see showWindows).
+    m_picture.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Once the window manager has given the overlay the focus, it knows the overlay belongs
+    // to the picture window: raising the picture window then raises the overlay above it.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &m_overlay, [this](QWindow *focus) {
+        if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible()) {
+            m_picture.raise();
+            // Mapped without the focus over the menu window, the picture window is marked
+            // as asking for attention by mutter and Marco; it has all it asks for.
+            x11::withdrawAttentionRequest(&m_picture);
+        }
+    });
+}
 
 void PictureAndOverlay::showWindows()
 {
-    // Only the overlay takes the focus: an activation of the picture window that the window
-    // manager carries out after the overlay is up would raise the picture above it.
+    // Two full-screen windows of one program are stacked as the window manager likes: xfwm4
+    // put the picture window on top at every start, however late the overlay was raised. A
+    // window that belongs to another (transient for it) is kept above it by every EWMH window
+    // manager, and raised with it. The focus goes to the overlay only: fluxbox keeps a
+    // full-screen window above its toolbar only while it or a window of its own has the
+    // focus, and xfwm4 moves a full-screen window that loses the focus down among the
+    // ordinary windows, under its panel.
     m_picture.present(AppWindow::Focus::Leave);
-    m_overlay.present(); // shown last, so it lies above the picture window
+    m_overlay.present(); // shown last, so it lies above the picture window; marked as the
+                         // picture window's in the constructor's connection
 }
 
 void PictureAndOverlay::setOverlayOpacity(int alpha) { m_overlay.setAlphaBlend(alpha); }
@@ -31,6 +94,41 @@ void PictureAndOverlay::loadPicture(const QString &file)
 void PictureAndOverlay::stretchPicture() { m_picture.picture->setMode(PictureView::Mode::Stretch); }
 void PictureAndOverlay::hideOverlay() { m_overlay.dismiss(); }
 void PictureAndOverlay::hidePicture() { m_picture.dismiss(); }
+
+PictureAndOverlay::~PictureAndOverlay()
+{
+    m_picture.removeEventFilter(m_watch);
+    m_overlay.removeEventFilter(m_watch);
+    delete m_watch;
+}
+
+bool PictureAndOverlay::overlayShown() const { return m_overlay.isVisible(); }
+bool PictureAndOverlay::pictureShown() const { return m_picture.isVisible(); }
+
+void PictureAndOverlay::returnFocus()
+{
+    const auto ask = [this] {
+        if (m_origin.isVisible() && !m_origin.isMinimized() && !m_origin.isActiveWindow() && !overlayShown()
+            && !pictureShown())
+            m_origin.activateWindow();
+    };
+    if (m_origin.isVisible() && !m_origin.isMinimized())
+        m_origin.activateWindow();
+    // xfwm4 may still take the hidden window for the focused one when it sees it go, and
+    // give the focus to a window of its choice: asked again once it is done.
+    QTimer::singleShot(kFocusSettleMs, &m_origin, ask);
+}
+
+void PictureAndOverlay::checkTakenAway()
+{
+    // The title window's minimise hides the others itself and brings them back on restore.
+    const AppWindow *main = Application::instance().mainWindow();
+    if (main && main->isMinimized())
+        return;
+    const auto away = [](const QWidget &w) { return w.isVisible() && w.isMinimized(); };
+    if ((away(m_picture) || away(m_overlay)) && m_takenAway)
+        m_takenAway();
+}
 
 void PictureAndOverlay::focusPicture()
 {

@@ -3,12 +3,16 @@
 
 #include "stimulation/StimulationView.h"
 
+#include "platform/widgets/AppWindow.h"
+
 class PictureWindow;
 class FlickerOverlay;
 
 class PictureAndOverlay final : public StimulationView {
 public:
-    PictureAndOverlay(PictureWindow &picture, FlickerOverlay &overlay) : m_picture(picture), m_overlay(overlay) {}
+    // `origin` is the window modes are started from, which has the focus back when one ends.
+    PictureAndOverlay(PictureWindow &picture, FlickerOverlay &overlay, platform::AppWindow &origin);
+    ~PictureAndOverlay() override;
 
     void showWindows() override;
     void setOverlayOpacity(int alpha) override;
@@ -19,8 +23,18 @@ public:
     void hideOverlay() override;
     void hidePicture() override;
     void focusPicture() override;
+    bool overlayShown() const override;
+    bool pictureShown() const override;
+    void returnFocus() override;
+    void setOnTakenAway(std::function<void()> takenAway) override { m_takenAway = std::move(takenAway); }
 
 private:
+    class Watch;
+    void checkTakenAway();
+
     PictureWindow &m_picture;
     FlickerOverlay &m_overlay;
+    platform::AppWindow &m_origin;
+    std::function<void()> m_takenAway;
+    Watch *m_watch;
 };

@@ -12,9 +12,6 @@ using namespace platform;
 PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // Shown under the overlay, which takes the focus; this window takes it when the
-    // overlay goes (StimulationSession::overlayClicked).
-    setAttribute(Qt::WA_ShowWithoutActivating);
     m_cover = new ScreenCover(this);
 }
 

@@ -46,6 +46,7 @@ StimulationSession::StimulationSession(Clock &clock, SoundPlayer *sound, const Q
       m_suggestionTimer(clock, [this] { onSuggestionEnd(); }),
       m_digitRowTimer(clock, [this] { onDigitRowEnd(); })
 {
+    m_view.setOnTakenAway([this] { takenAway(); });
 }
 
 StimulationSession::~StimulationSession() { holdScreen(false); }
@@ -109,6 +110,7 @@ void StimulationSession::stopSound() { playLooping(QString()); }
 
 void StimulationSession::overlayClicked()
 {
+    handBackFocusIfLast(true, false);
     m_view.hideOverlay();
     playLooping(QString());
     // The window manager would hand the focus to whichever window it likes (the menu, most
@@ -118,16 +120,26 @@ void StimulationSession::overlayClicked()
 
 void StimulationSession::pictureClicked()
 {
+    handBackFocusIfLast(false, true);
     m_view.hidePicture();
     holdScreen(false);
 }
 
 void StimulationSession::leave()
 {
+    handBackFocusIfLast(true, true);
     m_view.hideOverlay();
     m_view.hidePicture();
     playLooping(QString());
     holdScreen(false);
+}
+
+void StimulationSession::handBackFocusIfLast(bool overlayGoes, bool pictureGoes)
+{
+    const bool overlayLeft = m_view.overlayShown() && !overlayGoes;
+    const bool pictureLeft = m_view.pictureShown() && !pictureGoes;
+    if ((m_view.overlayShown() || m_view.pictureShown()) && !overlayLeft && !pictureLeft)
+        m_view.returnFocus();
 }
 
 void StimulationSession::stopCycles()

@@ -60,6 +60,10 @@ public:
     // full-screen red/green flicker at 4 to 8 Hz can trigger seizures, so Escape on either
     // window does this, for anyone who cannot or will not aim a mouse at it.
     void leave();
+    // The desktop took a window of the mode away behind the program's back: the mode ends
+    // as Escape ends it, rather than going on half (a sound looping with no window, a
+    // flashing overlay with no picture under it).
+    void takenAway() { leave(); }
     // Turns all four timers off, as at the program's start (a leave keeps them running, which
     // shows nothing while the windows are hidden).
     void stopCycles();
@@ -88,6 +92,9 @@ private:
         QString sound;   // empty: silence
     };
     ModeFiles findModeFiles(const char *picture, const char *sound) const;
+    // Before a way out hides the overlay, the picture window or both: when nothing will be
+    // left, the focus goes back (StimulationView::returnFocus).
+    void handBackFocusIfLast(bool overlayGoes, bool pictureGoes);
     void playLooping(const QString &file);
 
     void holdScreen(bool held);

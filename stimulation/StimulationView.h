@@ -5,13 +5,14 @@
 #include "platform/widgets/Colours.h"
 
 #include <QString>
+#include <functional>
 
 class StimulationView {
 public:
     virtual ~StimulationView() = default;
 
-    // Shows the picture window and then the overlay above it, the overlay with the keyboard
-    // focus; windows already shown come to the front.
+    // Shows the picture window and then the overlay above it, kept above it, with the
+    // keyboard focus. Windows already shown come to the front.
     virtual void showWindows() = 0;
     virtual void setOverlayOpacity(int alpha) = 0;
     virtual void setOverlayColour(platform::Colour colour) = 0;
@@ -26,4 +27,15 @@ public:
     virtual void hidePicture() = 0;
     // Gives the picture window the keyboard focus, if it is shown.
     virtual void focusPicture() = 0;
+    virtual bool overlayShown() const = 0;
+    virtual bool pictureShown() const = 0;
+    // The mode is ending: the keyboard focus goes back to the window it was started from.
+    // Asked before the last window goes: a window manager that sees the focused window go
+    // hands the focus to a window of its own choice, or to none (KWin, Marco), and xfwm4
+    // then ignores a request that comes after.
+    virtual void returnFocus() = 0;
+    // What to call when the desktop takes a shown window away behind the program's back
+    // (iconified by "show desktop" or a minimise key), not when the program hides it itself
+    // or the title window's minimise takes it along.
+    virtual void setOnTakenAway(std::function<void()> takenAway) = 0;
 };

@@ -124,6 +124,9 @@ void Application::afterFirstFrame(std::function<void()> action)
         return;
     new FirstFrameWatch(mainWindow(), [this] {
         m_firstFramePainted = true;
+        // Qt sends the frame when the loop next waits; what follows may take a while (a
+        // connection to the session bus), and the frame goes first.
+        x11::flush();
         for (const auto &pending : std::exchange(m_afterFirstFrame, {}))
             guarded(pending);
     });

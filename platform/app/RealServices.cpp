@@ -12,6 +12,8 @@
 #include "platform/core/QtClock.h"
 #include "platform/desktop/BusInhibitor.h"
 #include "platform/desktop/MprisControls.h"
+#include "platform/desktop/ScreenInhibitor.h"
+#include "platform/media/AudioOutputWatch.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
@@ -32,7 +34,8 @@ Services Services::real()
     // None of them touches the bus before it is first used.
     s.mediaControls = std::make_unique<desktop::MprisControls>();
     s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::sleepWays());
-    s.screenInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::screenSaverWays());
+    s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>();
+    s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
     // An unknown folder of its own is said on standard error, and then there is no settings

@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/desktop/Inhibitor.h"
 #include "platform/desktop/MediaControls.h"
+#include "platform/media/AudioOutputWatch.h"
 #include "platform/media/MediaDevice.h"
 #include "platform/media/SoundPlayer.h"
 #include "platform/widgets/ColourChooser.h"

@@ -20,6 +20,7 @@ namespace desktop {
 class MediaControls;
 class Inhibitor;
 } // namespace desktop
+class AudioOutputWatch;
 
 struct Services {
     Services();
@@ -41,6 +42,9 @@ struct Services {
     std::unique_ptr<desktop::MediaControls> mediaControls;
     std::unique_ptr<desktop::Inhibitor> sleepInhibitor;
     std::unique_ptr<desktop::Inhibitor> screenInhibitor;
+    // Opens the sound output again after its device was lost, on `clock` (so after it here:
+    // it goes first); none for tests unless they say.
+    std::unique_ptr<AudioOutputWatch> audioWatch;
     // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;

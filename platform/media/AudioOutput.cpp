@@ -1,11 +1,17 @@
 #include "platform/media/AudioOutput.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/media/AudioOutputWatch.h"
+#include "platform/media/PulseOutputProbe.h"
 #include "platform/media/SdlApi.h"
 
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 
@@ -17,11 +23,23 @@ qint64 s_lastAttemptMs = 0;
 QString s_failure;
 QSet<QString> s_reported;
 const Clock *s_clock = nullptr;
+AudioOutputWatch *s_watch = nullptr;
+std::vector<AudioOutput::User *> s_users;
+
+// The open device and the driver it is on; after a loss, the driver to open again.
+SDL_AudioDeviceID s_device = 0;
+QByteArray s_driver;
+bool s_lost = false;
+QByteArray s_lostDriver;
+// Set by the mixer's thread once it has held the music and the channels for a lost device.
+std::atomic<bool> s_held{false};
 
 qint64 nowMs()
 {
     if (s_clock)
         return s_clock->nowMs();
+    if (s_watch)
+        return s_watch->clock().nowMs();
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -29,23 +47,124 @@ qint64 nowMs()
 bool fail(const QString &reason)
 {
     s_failure = reason;
-    if (!s_reported.contains(reason)) {
+    // After a loss the line that told it stands for every attempt until the device is back.
+    if (!s_lost && !s_reported.contains(reason)) {
         s_reported.insert(reason);
         std::fprintf(stderr, "mirvane: no sound output: %s\n", qPrintable(reason));
     }
     return false;
 }
 
+void watch(bool on)
+{
+    if (!s_watch)
+        return;
+    try {
+        s_watch->setWatching(on);
+    } catch (const Error &) {
+        // No timer to be had: a lost device is then only opened again at the next use.
+    }
+}
+
+// SDL_mixer does not tell which device it opened. It opens one, unpaused, and nothing else in
+// the process opens any, so it is the one SDL reports playing (SDL numbers them from 1, at
+// most 16 open at once).
+SDL_AudioDeviceID mixerDevice(const SdlApi *api)
+{
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+        if (api->SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            return id;
+    return 0;
+}
+
+// The mixer's last step for each buffer, on SDL's audio thread. A lost device is still fed in
+// real time, and the music would run on, and end, into the void: so from the first buffer
+// after the loss the music and the channels hold where they are. (SDL's audio lock is held
+// here; the mixer's calls take it again on this thread without waiting.)
+void SDLCALL holdOnLoss(void *, Uint8 *, int)
+{
+    if (s_held.load(std::memory_order_relaxed))
+        return;
+    const SdlApi *api = sdl();
+    if (api->SDL_GetAudioDeviceStatus(s_device) != SDL_AUDIO_STOPPED)
+        return;
+    api->Mix_PauseMusic();
+    api->Mix_Pause(-1);
+    s_held.store(true, std::memory_order_release);
+}
+
+// Whether the open device is gone: SDL has disabled it, or posted its removal. The device
+// events are taken off SDL's queue here, as nobody else reads it.
+bool deviceGone(const SdlApi *api)
+{
+    bool gone = s_held.load(std::memory_order_acquire);
+    if (s_device != 0 && api->SDL_GetAudioDeviceStatus(s_device) == SDL_AUDIO_STOPPED)
+        gone = true;
+    SDL_Event events[16];
+    int n;
+    while ((n = api->SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_AUDIODEVICEADDED, SDL_AUDIODEVICEREMOVED)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            const SDL_AudioDeviceEvent &e = events[i].adevice;
+            // A device that was not open is reported with 0.
+            if (e.type == SDL_AUDIODEVICEREMOVED && !e.iscapture && e.which != 0
+                && (s_device == 0 || e.which == s_device))
+                gone = true;
+        }
+    }
+    return gone;
+}
+
+void closeMixer(const SdlApi *api)
+{
+    api->Mix_SetPostMix(nullptr, nullptr);
+    api->Mix_HaltMusic();
+    api->Mix_HaltChannel(-1);
+    api->Mix_CloseAudio();
+    api->Mix_Quit();
+    api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s_device = 0;
+    s_held.store(false, std::memory_order_relaxed);
+}
+
+void loseDevice(const SdlApi *api)
+{
+    s_lostDriver = s_driver;
+    std::fprintf(stderr, "mirvane: sound output lost (%s): it comes back when a sound server answers\n",
+                 s_driver.constData());
+    s_lost = true;
+    const std::vector<AudioOutput::User *> users = s_users;
+    for (AudioOutput::User *user : users)
+        user->outputLost();
+    closeMixer(api);
+    s_open = false;
+    s_failure = QStringLiteral("the sound output was lost");
+}
+
 } // namespace
 
 void AudioOutput::useClockForTests(const Clock *clock) { s_clock = clock; }
 
-bool AudioOutput::ensureOpen()
+void AudioOutput::setWatch(AudioOutputWatch *watch)
+{
+    s_watch = watch;
+    if (s_watch && (s_open || s_lost))
+        platform::watch(true);
+}
+
+void AudioOutput::addUser(User *user) { s_users.push_back(user); }
+
+void AudioOutput::removeUser(User *user) { s_users.erase(std::remove(s_users.begin(), s_users.end(), user), s_users.end()); }
+
+bool AudioOutput::lost() { return s_lost; }
+
+bool AudioOutput::ensureOpen() { return open(kRetryMs); }
+
+bool AudioOutput::open(qint64 minIntervalMs)
 {
     if (s_open)
         return true;
     const qint64 now = nowMs();
-    if (s_attempted && now - s_lastAttemptMs < kRetryMs)
+    if (s_attempted && now - s_lastAttemptMs < minIntervalMs)
         return false;
     s_attempted = true;
     s_lastAttemptMs = now;
@@ -56,9 +175,19 @@ bool AudioOutput::ensureOpen()
         return fail(why);
     // SDL's own SIGINT/SIGTERM handlers would keep the program alive on kill or at logout.
     sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // After a loss only the driver that was lost is tried: what is awaited is its sound
+    // server, and SDL's next choice (ALSA) would fail noisily, or hold the sound card the
+    // server needs when it comes back. The user's SDL_AUDIODRIVER still comes first.
+    if (s_lost && s_lostDriver == "pulseaudio" && !pulseHasOutput())
+        return fail(QStringLiteral("the sound server has no output device"));
+    if (s_lost)
+        sdl->SDL_SetHint(SDL_HINT_AUDIODRIVER, s_lostDriver.constData());
     // Initialised afresh at every attempt: SDL chooses its driver here, and the sound server
     // that was missing last time may be there now.
-    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    const bool initialised = sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (s_lost)
+        sdl->SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    if (!initialised)
         return fail(QString::fromUtf8(sdl->SDL_GetError()));
     sdl->Mix_Init(MIX_INIT_MP3);
     if (sdl->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
@@ -68,26 +197,53 @@ bool AudioOutput::ensureOpen()
         return fail(reason);
     }
     sdl->Mix_AllocateChannels(8);
+    const char *driver = sdl->SDL_GetCurrentAudioDriver();
+    s_driver = driver ? QByteArray(driver) : QByteArray("?");
+    s_held.store(false, std::memory_order_relaxed);
+    s_device = mixerDevice(sdl);
+    if (s_device != 0)
+        sdl->Mix_SetPostMix(holdOnLoss, nullptr);
     s_open = true;
     s_failure.clear();
+    platform::watch(true);
+    if (s_lost) {
+        s_lost = false;
+        std::fprintf(stderr, "mirvane: sound output back (%s)\n", s_driver.constData());
+        const std::vector<User *> users = s_users;
+        for (User *user : users)
+            user->outputBack();
+    }
     return true;
+}
+
+void AudioOutput::check()
+{
+    if (s_open) {
+        const SdlApi *api = sdl();
+        if (!deviceGone(api))
+            return;
+        loseDevice(api);
+    }
+    // At once, and then at each tick: a device that was only unplugged may have a successor
+    // now, and a restarting server is usually back within a second or two. The ticks keep
+    // the pace; the interval only keeps a tick from trying again just after a use did. The
+    // attempt at the loss starts late in its tick (SDL takes some 100 ms to close the lost
+    // device) and a tick may come early, and neither may cost another second of silence.
+    if (s_lost)
+        open(kRetryMs - kTickSlackMs);
 }
 
 QString AudioOutput::failure() { return s_open ? QString() : s_failure; }
 
 void AudioOutput::shutdown()
 {
-    if (s_open) {
-        const SdlApi *sdl = sdlApi();
-        sdl->Mix_HaltMusic();
-        sdl->Mix_HaltChannel(-1);
-        sdl->Mix_CloseAudio();
-        sdl->Mix_Quit();
-        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (s_open)
+        closeMixer(sdlApi());
     s_attempted = false;
     s_open = false;
+    s_lost = false;
     s_failure.clear();
+    platform::watch(false);
 }
 
 } // namespace platform

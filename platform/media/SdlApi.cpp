@@ -1,5 +1,6 @@
 #include "platform/media/SdlApi.h"
 
+#include <atomic>
 #include <dlfcn.h>
 
 namespace platform {
@@ -43,17 +44,18 @@ Loaded load()
 } // namespace
 
 namespace {
-const SdlApi *s_testApi = nullptr;
+// Atomic: a test may put the real functions back while SDL's audio thread calls in.
+std::atomic<const SdlApi *> s_testApi{nullptr};
 } // namespace
 
 void useSdlApiForTests(const SdlApi *api) { s_testApi = api; }
 
 const SdlApi *sdlApi(QString *why)
 {
-    if (s_testApi) {
+    if (const SdlApi *test = s_testApi) {
         if (why)
             why->clear();
-        return s_testApi;
+        return test;
     }
     static const Loaded loaded = load();
     if (why)

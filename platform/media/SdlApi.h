@@ -15,6 +15,9 @@
     X(SDL_InitSubSystem)                                                                                               \
     X(SDL_QuitSubSystem)                                                                                               \
     X(SDL_GetError)                                                                                                    \
+    X(SDL_GetCurrentAudioDriver)                                                                                       \
+    X(SDL_GetAudioDeviceStatus)                                                                                        \
+    X(SDL_PeepEvents)                                                                                                  \
     X(SDL_AllocRW)                                                                                                     \
     X(SDL_FreeRW)                                                                                                      \
     X(SDL_RWFromConstMem)                                                                                              \
@@ -46,7 +49,10 @@
     X(Mix_GetMusicPosition)                                                                                            \
     X(Mix_FadeInMusicPos)                                                                                              \
     X(Mix_HaltMusic)                                                                                                   \
-    X(Mix_PlayingMusic)
+    X(Mix_PlayingMusic)                                                                                                \
+    X(Mix_Pause)                                                                                                       \
+    X(Mix_PauseMusic)                                                                                                  \
+    X(Mix_SetPostMix)
 
 namespace platform {
 

@@ -31,6 +31,35 @@ qint32 secondsToMs(double seconds)
     return ms >= double(INT_MAX) ? INT_MAX : qint32(ms);
 }
 
+// A track is read whole into memory before it plays, on a worker (BoundedCall.h): the decoder
+// then never reads the file on SDL's audio thread, where a read that stalls would hold the
+// mixer's lock (and the window's thread at its next question to the mixer) and would end
+// the track when it failed; and the output's return rebuilds the decoder from memory. Three
+// hours of MP3 at 320 kbit/s fit; a bigger file, and an empty one, are read by the decoder as
+// they always were.
+constexpr qint64 kMaxTrackBytesInMemory = 512 * 1024 * 1024;
+
+// The decoder over `bytes` (which must outlive it), or over the file on `fd` (which it then
+// owns); nullptr with the reason in *error.
+Mix_Music *musicOver(const QByteArray &path, const QByteArray &bytes, int fd, QString *error)
+{
+    SDL_RWops *rw = fd >= 0 ? sdlFileOver(fd) : sdl()->SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
+    if (!rw) {
+        *error = QString::fromUtf8(sdl()->SDL_GetError());
+        return nullptr;
+    }
+    // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
+    // (the list holds "*.mp3" names only); the music owns its source from here, and a failed
+    // load closes it.
+    const Mix_MusicType type = path.toLower().endsWith(".mp3") ? MUS_MP3 : MUS_NONE;
+    Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
+    if (!music) {
+        const QString text = QString::fromUtf8(sdl()->Mix_GetError());
+        *error = text.isEmpty() ? QStringLiteral("Unknown error code") : text;
+    }
+    return music;
+}
+
 } // namespace
 
 // What a worker read of a track: its bytes, or the open file itself when it is streamed, or
@@ -42,13 +71,6 @@ struct SdlMediaDevice::ReadTrack {
 };
 
 namespace {
-
-// A track is read whole into memory before it plays, on a worker (BoundedCall.h): the decoder
-// then never reads the file on SDL's audio thread, where a read that stalls would hold the
-// mixer's lock (and the window's thread at its next question to the mixer) and would end
-// the track when it failed. Three hours of MP3 at 320 kbit/s fit; a bigger file, and an empty
-// one, are read by the decoder as they always were.
-constexpr qint64 kMaxTrackBytesInMemory = 512 * 1024 * 1024;
 
 SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> *progress)
 {
@@ -80,7 +102,13 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
 
 } // namespace
 
-SdlMediaDevice::~SdlMediaDevice() { close(); }
+SdlMediaDevice::SdlMediaDevice() { AudioOutput::addUser(this); }
+
+SdlMediaDevice::~SdlMediaDevice()
+{
+    close();
+    AudioOutput::removeUser(this);
+}
 
 void SdlMediaDevice::open(const QByteArray &path)
 {
@@ -127,28 +155,16 @@ void SdlMediaDevice::load(const QByteArray &path, ReadTrack track)
 {
     if (!track.error.isEmpty())
         throw MediaDeviceError(track.error);
-    SDL_RWops *rw = nullptr;
-    if (track.streamed) {
-        rw = sdlFileOver(track.streamed->release());
-    } else {
-        m_bytes = std::move(track.bytes);
-        rw = sdl()->SDL_RWFromConstMem(m_bytes.constData(), int(m_bytes.size()));
-    }
-    if (!rw) {
-        m_bytes.clear();
-        throw MediaDeviceError(QString::fromUtf8(sdl()->SDL_GetError()));
-    }
-    // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
-    // (the list holds "*.mp3" names only); the music owns its source from here, and a failed
-    // load closes it.
-    const Mix_MusicType type = path.toLower().endsWith(".mp3") ? MUS_MP3 : MUS_NONE;
-    Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
+    QString error;
+    m_bytes = std::move(track.bytes);
+    Mix_Music *music = musicOver(path, m_bytes, track.streamed ? track.streamed->release() : -1, &error);
     if (!music) {
         m_bytes.clear();
-        const QString text = QString::fromUtf8(sdl()->Mix_GetError());
-        throw MediaDeviceError(text.isEmpty() ? QStringLiteral("Unknown error code") : text);
+        throw MediaDeviceError(error);
     }
     m_music = music;
+    m_open = true;
+    m_path = path;
     const qint32 length = secondsToMs(sdl()->Mix_MusicDuration(music));
     m_length = length > 0 ? length : kUnknownLength;
     m_state = State::Stopped;
@@ -159,13 +175,18 @@ void SdlMediaDevice::close()
 {
     ++m_opens;
     m_progress.reset();
-    if (!m_music)
+    if (!m_open)
         return;
-    if (m_state == State::Playing)
-        sdl()->Mix_HaltMusic();
-    sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+    if (m_music) {
+        if (m_state == State::Playing)
+            sdl()->Mix_HaltMusic();
+        sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+    }
     m_music = nullptr;
     m_bytes.clear();
+    m_open = false;
+    m_path.clear();
+    m_suspended = false;
     m_length = 0;
     m_state = State::Stopped;
     m_stoppedAt = 0;
@@ -173,7 +194,9 @@ void SdlMediaDevice::close()
 
 void SdlMediaDevice::refresh() const
 {
-    if (m_state == State::Playing && !sdl()->Mix_PlayingMusic())
+    if (m_suspended || m_state != State::Playing)
+        return;
+    if (!m_music || !sdl()->Mix_PlayingMusic())
         m_state = State::Finished;
 }
 
@@ -189,7 +212,7 @@ qint32 SdlMediaDevice::decoderPosition() const
 
 qint32 SdlMediaDevice::position() const
 {
-    if (!m_music)
+    if (!m_open)
         return 0;
     refresh();
     switch (m_state) {
@@ -200,12 +223,27 @@ qint32 SdlMediaDevice::position() const
     case State::Playing:
         break;
     }
-    return std::clamp(decoderPosition(), 0, m_length - 1);
+    return std::clamp(m_suspended ? m_heldAt : decoderPosition(), 0, m_length - 1);
+}
+
+void SdlMediaDevice::startAt(qint32 from)
+{
+    m_state = State::Playing;
+    m_playFrom = from;
+    m_playStarted = std::chrono::steady_clock::now();
+    if (m_suspended) {
+        m_heldAt = from; // played once the output is back
+        return;
+    }
+    // A failure to start leaves the state Playing with a decoder that does not play, which the
+    // next look at the position reports as the end: play failures are not reported.
+    if (m_music)
+        sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
 }
 
 void SdlMediaDevice::play()
 {
-    if (!m_music)
+    if (!m_open)
         return;
     refresh();
     if (m_state == State::Playing)
@@ -213,24 +251,53 @@ void SdlMediaDevice::play()
     qint32 from = m_state == State::Stopped ? m_stoppedAt : m_length;
     if (from >= m_length)
         from = 0; // the end was reached: play from the start again
-    // A failure to start leaves the state Playing with a decoder that does not play, which the
-    // next look at the position reports as the end: play failures are not reported.
-    sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
-    m_state = State::Playing;
-    m_playFrom = from;
-    m_playStarted = std::chrono::steady_clock::now();
+    startAt(from);
 }
 
 void SdlMediaDevice::stop()
 {
-    if (!m_music)
+    if (!m_open)
         return;
     refresh();
     if (m_state != State::Playing)
         return;
     m_stoppedAt = position();
-    sdl()->Mix_HaltMusic();
+    if (m_music && !m_suspended)
+        sdl()->Mix_HaltMusic();
     m_state = State::Stopped;
+}
+
+void SdlMediaDevice::outputLost()
+{
+    if (!m_open || m_suspended)
+        return;
+    // The mixer holds the music since the loss, so this is where it stopped being heard.
+    refresh();
+    if (m_state == State::Playing)
+        m_heldAt = position();
+    if (m_music) {
+        sdl()->Mix_HaltMusic();
+        sdl()->Mix_FreeMusic(m_music);
+        m_music = nullptr;
+    }
+    m_suspended = true;
+}
+
+void SdlMediaDevice::outputBack()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    QString error;
+    if (!m_bytes.isEmpty()) {
+        m_music = musicOver(m_path, m_bytes, -1, &error);
+    } else {
+        // A track too big to hold is opened again, as it was the first time.
+        RegularFile file(m_path);
+        m_music = file.isOpen() ? musicOver(m_path, QByteArray(), file.release(), &error) : nullptr;
+    }
+    if (m_state == State::Playing)
+        startAt(m_heldAt);
 }
 
 } // namespace platform

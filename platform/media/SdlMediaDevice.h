@@ -8,7 +8,16 @@
 // its size, a truncated file keeps its tagged length). So while the decoder plays, the
 // position stays below the length, and once it has finished the position equals the
 // length: every track is heard to its end and the player's end test always sees it.
+//
+// When the output's device is lost (AudioOutput.h), the device stays open as the player sees
+// it, and holds its position: a track that was playing is neither playing on nor at its end
+// while the device is away, so the player does not move on. Its decoder is freed with the
+// mixer; once the output is back a new decoder is made over the track's bytes, which are held
+// in memory (a file too big to hold is opened again), and the track goes on from where it was
+// (SDL_mixer seeks in an MP3). A track that cannot be opened again then ends, as a decoder
+// that stops does.
 
+#include "platform/media/AudioOutput.h"
 #include "platform/media/MediaDevice.h"
 
 #include <QByteArray>
@@ -20,9 +29,9 @@ struct _Mix_Music;
 
 namespace platform {
 
-class SdlMediaDevice final : public MediaDevice {
+class SdlMediaDevice final : public MediaDevice, private AudioOutput::User {
 public:
-    SdlMediaDevice() = default;
+    SdlMediaDevice();
     ~SdlMediaDevice() override;
     SdlMediaDevice(const SdlMediaDevice &) = delete;
     SdlMediaDevice &operator=(const SdlMediaDevice &) = delete;
@@ -34,7 +43,7 @@ public:
                     std::function<void(const QString &error)> late) override;
     qint64 openProgress() const override;
     void close() override;
-    bool isOpen() const override { return m_music != nullptr; }
+    bool isOpen() const override { return m_open; }
     void play() override;
     void stop() override;
     qint32 position() const override;
@@ -49,7 +58,17 @@ private:
     // Notices a decoder that has run out; updates the state (hence mutable).
     void refresh() const;
     qint32 decoderPosition() const;
+    void startAt(qint32 from);
+    void outputLost() override;
+    void outputBack() override;
 
+    bool m_open = false;
+    QByteArray m_path;
+    // While the output is lost: no decoder, and m_heldAt is where a playing track goes on.
+    bool m_suspended = false;
+    qint32 m_heldAt = 0;
+    // nullptr while suspended, or after the file could not be opened again (a decoder that
+    // does not play).
     _Mix_Music *m_music = nullptr;
     // The track's bytes, which the music reads while it plays.
     QByteArray m_bytes;

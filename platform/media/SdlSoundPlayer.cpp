@@ -35,10 +35,11 @@ void SDLCALL mixSound(int, void *stream, int bytes, void *playback)
 
 } // namespace
 
-SdlSoundPlayer::SdlSoundPlayer() : m_carrier(std::make_unique<Mix_Chunk>()) {}
+SdlSoundPlayer::SdlSoundPlayer() : m_carrier(std::make_unique<Mix_Chunk>()) { AudioOutput::addUser(this); }
 
 SdlSoundPlayer::~SdlSoundPlayer()
 {
+    AudioOutput::removeUser(this);
     stop();
     if (m_kept)
         m_kept->cancel();
@@ -57,13 +58,42 @@ void SdlSoundPlayer::stop()
 
 void SdlSoundPlayer::playLooping(const QString &name)
 {
+    m_suspended = false;
     stop();
-    if (name.isEmpty())
+    m_name = name;
+    if (!name.isEmpty())
+        start(name, 0);
+}
+
+void SdlSoundPlayer::outputLost()
+{
+    if (!m_playback)
         return;
+    // Halted first: then the mixer's thread no longer moves the position.
+    sdl()->Mix_HaltChannel(kChannel);
+    m_resumeAt = m_playback->position;
+    m_suspended = true;
+    stop();
+}
+
+void SdlSoundPlayer::outputBack()
+{
+    if (!m_suspended)
+        return;
+    m_suspended = false;
+    start(m_name, m_resumeAt);
+}
+
+void SdlSoundPlayer::start(const QString &name, size_t at)
+{
     // Every failure below means silence: the caller never looks at the result, as with the
-    // system sound player this stands in for.
-    if (!AudioOutput::ensureOpen())
+    // system sound player this stands in for. A sound started while a lost device is away
+    // waits for it.
+    if (!AudioOutput::ensureOpen()) {
+        m_suspended = AudioOutput::lost();
+        m_resumeAt = 0;
         return;
+    }
     // Opened on a worker: a file on a file system that does not answer within the wait is as
     // a missing one. The reads are the decoder's worker's (DecodedSound).
     const std::optional<std::shared_ptr<RegularFile>> opened = callWithin<std::shared_ptr<RegularFile>>(
@@ -80,6 +110,7 @@ void SdlSoundPlayer::playLooping(const QString &name)
         if (m_kept)
             m_kept->cancel();
         m_kept = DecodedSound::decode(file.release(), identity, format);
+        at = 0;
     }
 
     const size_t carrierBytes = size_t(kCarrierFrames) * size_t(format.frameBytes());
@@ -90,6 +121,7 @@ void SdlSoundPlayer::playLooping(const QString &name)
     sdl()->Mix_ReserveChannels(kChannel + 1);
     auto playback = std::make_unique<Playback>();
     playback->sound = m_kept;
+    playback->position = at;
     if (sdl()->Mix_PlayChannel(kChannel, m_carrier.get(), -1) < 0)
         return;
     // Registered after the start: starting a channel clears its effects. The mixer may play

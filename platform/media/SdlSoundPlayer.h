@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/media/AudioOutput.h"
 #include "platform/media/SoundPlayer.h"
 
 #include <QtGlobal>
@@ -21,7 +22,11 @@ class DecodedSound;
 // silent chunk over and over, and an effect on the channel puts the decoded sound in its
 // place. The last sound started is kept, decoded, for the next start of the same file
 // unchanged: the next mode start of a 20-minute track costs nothing.
-class SdlSoundPlayer final : public SoundPlayer {
+//
+// When the output's device is lost (AudioOutput.h) the sound lets go of its channel and keeps
+// its place in the loop; once the output is back it goes on looping from there (decoded
+// afresh from its file if the new device wants another format, and then from its start).
+class SdlSoundPlayer final : public SoundPlayer, private AudioOutput::User {
 public:
     SdlSoundPlayer();
     ~SdlSoundPlayer() override;
@@ -42,6 +47,15 @@ public:
 
 private:
     void stop();
+    // Starts looping the file from byte `at` of the decoded sound.
+    void start(const QString &name, size_t at);
+    void outputLost() override;
+    void outputBack() override;
+
+    QString m_name;
+    // Set while the output is lost with a sound playing: where it goes on.
+    bool m_suspended = false;
+    size_t m_resumeAt = 0;
 
     std::shared_ptr<DecodedSound> m_kept;
     std::unique_ptr<Playback> m_playback;

@@ -62,14 +62,20 @@ void AppWindow::present(Focus focus)
     if (focus == Focus::Take)
         activateWindow();
     m_raisedAt = ++s_lastOrder;
+    emit presented();
 }
 
 void AppWindow::restore()
 {
+    // Placed again as for a show: a window manager that minimised a full-screen window
+    // along with the main window drops its full-screen state (xfwm4, mutter, KWin, Marco),
+    // and it would come back maximised, under the panels.
+    placeForShow();
     leaveMinimized();
     show();
     raise();
     m_raisedAt = ++s_lastOrder;
+    emit presented();
 }
 
 void AppWindow::leaveMinimized()

@@ -34,9 +34,10 @@ public:
     void present(Focus focus = Focus::Take);
     // Hide; for the main window, end the program.
     void dismiss();
-    // Shows a window hidden by the main window's minimise again, as it was: not minimised
-    // (the window manager may have minimised it along with the main window), raised. No
-    // show handler: to the user the window never went away.
+    // Shows a window hidden by the main window's minimise again, as it was: placed as for a
+    // show (a full-screen window full screen again), not minimised (the window manager may
+    // have minimised it along with the main window), raised. No show handler: to the user
+    // the window never went away.
     void restore();
 
     // When the window was last brought to the front (shown, raised or activated) and last
@@ -55,6 +56,11 @@ public:
     void setColour(Colour colour);
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
+
+signals:
+    // After each show by present() or restore(), once the window system has been asked to
+    // put the window on the screen: what must be set on a window mapped anew goes here.
+    void presented();
 
 protected:
     // Designed placement: the outer top-left corner and the client size, at 96 dpi.

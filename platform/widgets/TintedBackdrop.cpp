@@ -50,9 +50,8 @@ void TintedBackdrop::release()
             child->removeEventFilter(this);
     }
     m_backdrop = nullptr;
-    m_tints.clear();
+    clearTints();
     m_tints.shrink_to_fit();
-    m_changed = QRegion();
 }
 
 void TintedBackdrop::setOpacity(int opacity)
@@ -61,13 +60,13 @@ void TintedBackdrop::setOpacity(int opacity)
     if (opacity == m_opacity)
         return;
     m_opacity = opacity;
-    m_tints.clear();
+    clearTints();
 }
 
 void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
 {
     m_ahead = std::move(colours);
-    m_tints.clear();
+    clearTints();
 }
 
 bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
@@ -110,10 +109,11 @@ void TintedBackdrop::retintChanged()
     });
     if (!current) {
         // Tinted afresh, whole, at the next paint.
-        m_tints.clear();
+        clearTints();
         m_window->update();
         return;
     }
+    tintAhead(); // from the picture as it was, then changed below with the others
     const QImage pixels = backdropPixels(area);
     const QPoint at = toDevice(area, ratio).topLeft();
     for (Tint &t : m_tints)
@@ -121,16 +121,31 @@ void TintedBackdrop::retintChanged()
     m_window->update(area.translated(-backdropOffset()));
 }
 
-void TintedBackdrop::retintAll(QColor also)
+void TintedBackdrop::retintAll(QColor first)
+{
+    clearTints();
+    // The colour to paint now first; the others once the event loop is idle again, well
+    // before the next colour change, so that a start waits for one tint only.
+    m_untinted = backdropPixels(m_backdrop->rect());
+    m_tints.push_back({first.rgb(), tinted(m_untinted, first, m_opacity)});
+    QMetaObject::invokeMethod(this, &TintedBackdrop::tintAhead, Qt::QueuedConnection);
+}
+
+void TintedBackdrop::tintAhead()
+{
+    if (m_untinted.isNull())
+        return;
+    for (const QColor &c : m_ahead)
+        if (std::none_of(m_tints.begin(), m_tints.end(), [&](const Tint &t) { return t.colour == c.rgb(); }))
+            m_tints.push_back({c.rgb(), tinted(m_untinted, c, m_opacity)});
+    m_untinted = QImage();
+}
+
+void TintedBackdrop::clearTints()
 {
     m_tints.clear();
+    m_untinted = QImage();
     m_changed = QRegion();
-    const QImage pixels = backdropPixels(m_backdrop->rect());
-    std::vector<QColor> colours = m_ahead;
-    if (std::find(colours.begin(), colours.end(), also) == colours.end())
-        colours.push_back(also);
-    for (const QColor &c : colours)
-        m_tints.push_back({c.rgb(), tinted(pixels, c, m_opacity)});
 }
 
 TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
@@ -139,6 +154,9 @@ TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
     auto find = [&] { return std::find_if(m_tints.begin(), m_tints.end(), [&](const Tint &t) { return t.colour == rgb; }); };
     if (m_tints.empty())
         retintAll(colour);
+    if (auto it = find(); it != m_tints.end())
+        return *it;
+    tintAhead(); // asked for before the event loop came to it
     if (auto it = find(); it != m_tints.end())
         return *it;
     // A colour not made ahead: tinted now, in place of an earlier one of its kind.

@@ -4,8 +4,9 @@
 // colour at its opacity. It looks the same whether a compositor runs or not, and on window
 // systems that cannot make a window translucent.
 //
-// The tinted pictures are made ahead, one per colour the window is known to take, so that a
-// change of its colour is one copy of a ready picture; a change of the backdrop (a new
+// The tinted pictures are made ahead, one per colour the window is known to take (the one
+// shown first at once, the others just after), so that a change of its colour is one copy
+// of a ready picture; a change of the backdrop (a new
 // picture, its text line, its size) tints again only the area the backdrop repainted.
 
 #include <QColor>
@@ -50,7 +51,9 @@ private:
     };
     void watch(QObject *object);
     void retintChanged();
-    void retintAll(QColor also);
+    void retintAll(QColor first);
+    void tintAhead();
+    void clearTints();
     Tint &tintFor(QColor colour);
     QImage backdropPixels(const QRect &area);
     QPoint backdropOffset() const;
@@ -60,6 +63,7 @@ private:
     int m_opacity = 255;
     std::vector<QColor> m_ahead;
     std::vector<Tint> m_tints;
+    QImage m_untinted; // the backdrop read whole, until the colours ahead are tinted from it
     QRegion m_changed; // repainted by the backdrop since the last tint, in its coordinates
     bool m_retintQueued = false;
     bool m_rendering = false; // the backdrop's paints while it is read are no change

@@ -70,6 +70,35 @@ void leaveOutOfTaskbar(QWidget *window)
     xcb_flush(c);
 }
 
+void setTransientFor(QWidget *window, QWidget *owner)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const auto ownerId = xcb_window_t(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(c);
+}
+
+void withdrawAttentionRequest(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = atom(c, "_NET_WM_STATE");
+    event.data.data32[0] = 0; // _NET_WM_STATE_REMOVE
+    event.data.data32[1] = atom(c, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    event.data.data32[3] = 1; // from an application
+    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
 std::vector<WId> clientStacking()
 {
     xcb_connection_t *c = connection();
@@ -77,6 +106,12 @@ std::vector<WId> clientStacking()
         return {};
     const std::vector<uint32_t> list = values(c, rootOf(c), atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     return {list.begin(), list.end()};
+}
+
+void flush()
+{
+    if (xcb_connection_t *c = connection())
+        xcb_flush(c);
 }
 
 } // namespace platform::x11

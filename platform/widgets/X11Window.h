@@ -13,8 +13,23 @@ namespace platform::x11 {
 // them when the window is withdrawn; Qt keeps states it finds set at that moment.
 void leaveOutOfTaskbar(QWidget *window);
 
+// Marks `window` as belonging to `owner` (WM_TRANSIENT_FOR), which every EWMH window manager
+// keeps above its owner, however they are stacked or raised. Qt removes the mark from a
+// window of the ordinary type each time it maps it, so call this after each show of the
+// window; the window manager then restacks it above its owner at once.
+void setTransientFor(QWidget *window, QWidget *owner);
+
+// Asks the window manager to drop the window's request for attention
+// (_NET_WM_STATE_DEMANDS_ATTENTION), which mutter and Marco set on a window mapped without
+// the focus over the focused one.
+void withdrawAttentionRequest(QWidget *window);
+
 // The window manager's client windows, bottom to top (_NET_CLIENT_LIST_STACKING); empty
 // when no window manager keeps that list.
 std::vector<WId> clientStacking();
+
+// Sends what the program has asked of the X server so far (a frame just painted) without
+// waiting for the next idle moment of the event loop.
+void flush();
 
 } // namespace platform::x11

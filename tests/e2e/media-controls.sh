@@ -2,18 +2,21 @@
 # The player's media controls (MPRIS) in the real executable, driven by the real client
 # playerctl over a private session bus, with SDL's disk driver recording what plays: the
 # status at start, play, the track's title, next, play-pause, stop, the advance at a track's
-# end seen by --follow, and Quit, which ends the program with its settings saved.
+# end seen by --follow, and Quit, which ends the program with its settings saved. Then the
+# same program without a session bus.
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 for tool in playerctl dbus-daemon gdbus sox lame; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
 done
+/usr/bin/python3 -c 'import dbus, gi.repository.GLib' 2>/dev/null ||
+  { echo "SKIP: python3-dbus or python3-gi is not installed (scripts/install-deps.sh --test)"; exit 77; }
 source "$here/xsession.sh"
 source "$here/session-bus.sh"
 start_x_session
 work_copy "$exe"
-trap 'stop_process "${pid:-}"; [ -n "${follow:-}" ] && kill "$follow"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
+trap 'stop_process "${pid:-}"; [ -n "${follow:-}" ] && kill "$follow"; [ -n "${power:-}" ] && kill "$power"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
 start_session_bus
 
 export HOME="$work/home"
@@ -28,6 +31,12 @@ tone "01 first.mp3" 30 440
 tone "02 second.mp3" 2 550
 tone "03 third.mp3" 30 660
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
+
+# A recording PowerManagement service: the sleep request while music plays.
+/usr/bin/python3 "$here/../platform/desktop/recorder.py" power >"$work/power.log" &
+power=$!
+for _ in $(seq 1 50); do grep -q ready "$work/power.log" && break; sleep 0.1; done
+grep -q ready "$work/power.log" || fail "the recording service did not start"
 
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
@@ -96,7 +105,13 @@ until_is Playing pc status
 act pause
 until_is Stopped pc status
 
-# What the sound device got: music, and silence after the stop.
+# One request per stretch of playing, the advance and next included, each given back.
+asked="Inhibit power Mirvane|Playing music ->"
+expected=$(printf '%s\n' "$asked 41" "UnInhibit power 41" "$asked 42" "UnInhibit power 42" "$asked 43" "UnInhibit power 43")
+for _ in $(seq 1 30); do [ "$(grep -v ready "$work/power.log")" = "$expected" ] && break; sleep 0.1; done
+[ "$(grep -v ready "$work/power.log")" = "$expected" ] || { cat "$work/power.log"; fail "the sleep requests were not one per playing stretch"; }
+
+# What the sound device got: music.
 sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n stat 2>"$work/stat.txt"
 amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
 awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "the disk file holds no music (maximum amplitude $amplitude)"
@@ -119,4 +134,29 @@ pid=""
 [ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
 grep -q '^label7=1$' "$work/trance.ini" || { cat "$work/trance.ini"; fail "the settings were not saved"; }
 grep '^mirvane:' "$work/out.log" && fail "the program complained on standard error"
+
+# Without a session bus the program runs as before and says so once: a track plays from a
+# click, and closing the title window ends the program.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$work/runtime" # no bus socket in it
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export SDL_DISKAUDIOFILE="$work/nobus.raw"
+./mirvane >"$work/nobus.log" 2>&1 &
+pid=$!
+open_menu
+xdotool mousemove --window "$menu" 440 254 click 1
+sleep 1.5
+sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/nobus.raw" -n stat 2>"$work/stat.txt"
+amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
+awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "without a bus, a click played nothing (maximum amplitude $amplitude)"
+wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { cat "$work/nobus.log"; fail "without a bus the program ended with status $status"; }
+[ "$(grep -c '^mirvane:' "$work/nobus.log")" -eq 1 ] || { cat "$work/nobus.log"; fail "without a bus: not exactly one line said"; }
 echo "e2e passed"

@@ -1,6 +1,8 @@
 # Helpers for tests and benchmarks that need a real X server: Xvfb on a free display with a
 # window manager. Source it; call start_x_session and stop_x_session. The window manager is
-# openbox unless X_WM says fluxbox, or none (as NO_WM=1 does).
+# openbox unless X_WM says fluxbox, xfwm4 (X_COMPOSITOR=on|off, with its panel), mutter,
+# kwin or marco (each with a tint2 dock), or none (as NO_WM=1 does).
+# have_wm NAME tells whether that window manager is installed.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # A command that fails under `set -e` names itself before the script ends.
@@ -33,6 +35,8 @@ start_x_session() {
       sleep 0.5
       ;;
     fluxbox) start_fluxbox ;;
+    xfwm4) start_xfwm4 ;;
+    mutter | kwin | marco) start_desktop_wm "$wm" ;;
     none) ;;
     *) fail "unknown window manager $wm" ;;
   esac
@@ -55,6 +59,65 @@ start_fluxbox() {
   wait_for_strut 10 || fail "the fluxbox toolbar never took its room"
 }
 
+# The programs each window manager needs, for have_wm and the skip messages.
+wm_programs() {
+  case "$1" in
+    xfwm4) echo "xfwm4 xfce4-panel dbus-launch" ;;
+    mutter) echo "mutter dbus-launch tint2" ;;
+    kwin) echo "kwin_x11 dbus-launch tint2" ;;
+    marco) echo "marco dbus-launch tint2" ;;
+    *) echo "$1" ;;
+  esac
+}
+have_wm() {
+  local p
+  for p in $(wm_programs "$1"); do command -v "$p" >/dev/null || return 1; done
+}
+
+# A session bus of its own for the desktops that want one; gone with the X session.
+start_session_bus() {
+  eval "$(dbus-launch --sh-syntax)"
+  BUS_PID=$DBUS_SESSION_BUS_PID
+}
+
+# xfwm4 with its compositor on or off (X_COMPOSITOR, default off) and xfce4-panel, from a
+# configuration home of their own; returns once the panel has taken its room.
+start_xfwm4() {
+  have_wm xfwm4 || fail "xfwm4 or xfce4-panel is not installed"
+  WM_HOME=$(mktemp -d)
+  export XDG_CONFIG_HOME="$WM_HOME/config" XDG_CACHE_HOME="$WM_HOME/cache"
+  start_session_bus
+  xfwm4 --compositor="${X_COMPOSITOR:-off}" >/dev/null 2>&1 &
+  WM_PID=$!
+  sleep 1
+  xfce4-panel >/dev/null 2>&1 &
+  DOCK_PID=$!
+  wait_for_strut 40 || fail "the xfce4 panel never took its room"
+}
+
+# mutter (--x11), kwin_x11 or marco (X_COMPOSITOR=on|off) with a tint2 dock at the bottom.
+start_desktop_wm() {
+  have_wm "$1" || fail "$1 is not installed"
+  WM_HOME=$(mktemp -d)
+  export XDG_CONFIG_HOME="$WM_HOME/config" XDG_CACHE_HOME="$WM_HOME/cache"
+  start_session_bus
+  case "$1" in
+    mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
+    kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
+    marco)
+      if [ "${X_COMPOSITOR:-on}" = on ]; then marco --replace --composite >/dev/null 2>&1 &
+      else marco --replace --no-composite >/dev/null 2>&1 &
+      fi ;;
+  esac
+  WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  sleep 1
+  start_dock
+}
+
 # start_dock: the tint2 panel with its default configuration, at the bottom of the screen,
 # reserving its room (a strut); returns once the work area has shrunk.
 start_dock() {
@@ -64,16 +127,18 @@ start_dock() {
   wait_for_strut 10 || fail "the tint2 panel never reserved its room"
 }
 
-# wait_for_strut SECONDS: until the window manager's work area is lower than the screen.
-# Sets $work_bottom to the work area's bottom edge (its first row below).
+# wait_for_strut SECONDS: until the window manager's work area is lower than the screen (a
+# panel at the bottom, or at the top as Xfce's). Sets $work_top and $work_bottom to the work
+# area's top row and its bottom edge (its first row below).
 wait_for_strut() {
   local i area height
   height=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[2]; exit }')
   for i in $(seq 1 $(( $1 * 10 ))); do
     area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/.*= *//p' | cut -d, -f2,4 | tr -d ' ')
     if [ -n "$area" ]; then
+      work_top=${area%,*}
       work_bottom=$(( ${area%,*} + ${area#*,} ))
-      [ "$work_bottom" -lt "$height" ] && { sleep 0.3; return 0; }
+      { [ "$work_bottom" -lt "$height" ] || [ "$work_top" -gt 0 ]; } && { sleep 0.3; return 0; }
     fi
     sleep 0.1
   done
@@ -85,10 +150,12 @@ wait_for_strut() {
 stop_x_session() {
   stop_process "${DOCK_PID:-}"
   stop_process "${WM_PID:-}"
+  [ -n "${BUS_PID:-}" ] && kill "$BUS_PID" 2>/dev/null
   stop_process "${XVFB_PID:-}"
-  DOCK_PID="" WM_PID="" XVFB_PID=""
+  DOCK_PID="" WM_PID="" XVFB_PID="" BUS_PID=""
   [ -n "${FLUXBOX_DIR:-}" ] && rm -rf "$FLUXBOX_DIR"
-  FLUXBOX_DIR=""
+  [ -n "${WM_HOME:-}" ] && rm -rf "$WM_HOME" 2>/dev/null || true
+  FLUXBOX_DIR="" WM_HOME=""
   return 0
 }
 

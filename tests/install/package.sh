@@ -36,6 +36,7 @@ echo "Depends: $depends"
 for needed in 'libsdl2-2.0-0' 'libsdl2-mixer-2.0-0 (>= 2.6.0)' 'libqt6widgets6' 'libjpeg62-turbo' 'libc6'; do
   grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends reads: $(field Recommends)"
 
 diff <(installed_files "$id" | sed 's|^|usr/|') \
   <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort) ||

@@ -13,7 +13,10 @@ trance_run() {
   local exe=$1 home=$2 sound=$3 notice=${4:-ask} log=$2/../trance-run.log
   (
     cd "$home"
+    # A bus that is named but not there: without any, Qt's accessibility bridge would have
+    # libdbus start one (dbus-launch, where dbus-x11 is installed), which writes ~/.dbus.
     exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS="$home/.nothing" \
+      DBUS_SESSION_BUS_ADDRESS="unix:path=$home/../no-session-bus" \
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$exe"
   ) >"$log" 2>&1 &
   pid=$!

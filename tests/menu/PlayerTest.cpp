@@ -446,6 +446,13 @@ TEST_F(Player, CurrentTrack)
     EXPECT_EQ(track.title, QStringLiteral("b&c.mp3"));
     EXPECT_EQ(track.lengthMs, media().lengthMs);
     EXPECT_EQ(player.positionMs(), 1500);
+
+    clickButton(); // stopped, the file still open: still known with its length
+    EXPECT_EQ(player.currentTrack().lengthMs, media().lengthMs);
+    windows.menu->playList->setItemIndex(0);
+    track = player.currentTrack();
+    EXPECT_EQ(track.title, QStringLiteral("a.mp3"));
+    EXPECT_EQ(track.lengthMs, -1) << "another entry selected";
 }
 
 // The machine stays awake while a track plays and only then: the request goes at a stop, at

@@ -20,7 +20,11 @@ namespace {
 // The view's calls and the sound player's, as one log of lines.
 class RecordingView final : public StimulationView, public SoundPlayer {
 public:
-    void showWindows() override { log << "show"; }
+    void showWindows() override
+    {
+        overlay = picture = true;
+        log << "show";
+    }
     void setOverlayOpacity(int alpha) override { log << QStringLiteral("opacity %1").arg(alpha); }
     void setOverlayColour(Colour colour) override
     {
@@ -29,13 +33,27 @@ public:
     void showText(const QString &text) override { log << (text == kDigitRow ? QStringLiteral("digits") : QStringLiteral("text ") + text); }
     void loadPicture(const QString &file) override { log << QStringLiteral("picture ") + QFileInfo(file).fileName(); }
     void stretchPicture() override { log << "stretch"; }
-    void hideOverlay() override { log << "hide overlay"; }
-    void hidePicture() override { log << "hide picture"; }
+    void hideOverlay() override
+    {
+        overlay = false;
+        log << "hide overlay";
+    }
+    void hidePicture() override
+    {
+        picture = false;
+        log << "hide picture";
+    }
     void focusPicture() override { log << "focus picture"; }
+    bool overlayShown() const override { return overlay; }
+    bool pictureShown() const override { return picture; }
+    void returnFocus() override { log << "focus back"; }
+    void setOnTakenAway(std::function<void()> takenAway) override { this->takenAway = std::move(takenAway); }
     void playLooping(const QString &name) override { log << QStringLiteral("sound ") + QFileInfo(name).fileName(); }
 
     QStringList take() { return std::exchange(log, {}); }
     QStringList log;
+    bool overlay = false, picture = false;
+    std::function<void()> takenAway;
 };
 
 class Session : public ::testing::Test {
@@ -82,7 +100,9 @@ TEST_F(Session, StartInOrderThenTheCyclesTurn)
 }
 
 // The ways out: a click on the overlay hides it and silences the sound before the picture
-// takes the focus; one on the picture only hides it; Escape hides both and silences.
+// takes the focus; one on the picture only hides it; Escape hides both and silences; a
+// window the desktop took away ends the mode as Escape does. A way out that leaves no window
+// first hands the focus back to where the mode was started from.
 TEST_F(Session, WaysOut)
 {
     session.start(StimulationSession::Mode::Energy);
@@ -90,9 +110,13 @@ TEST_F(Session, WaysOut)
     session.overlayClicked();
     EXPECT_EQ(view.take(), (QStringList{"hide overlay", "sound ", "focus picture"}));
     session.pictureClicked();
-    EXPECT_EQ(view.take(), QStringList{"hide picture"});
-    session.leave();
-    EXPECT_EQ(view.take(), (QStringList{"hide overlay", "hide picture", "sound "}));
+    EXPECT_EQ(view.take(), (QStringList{"focus back", "hide picture"}));
+    for (const std::function<void()> &wayOut : {std::function<void()>([this] { session.leave(); }), view.takenAway}) {
+        session.start(StimulationSession::Mode::Energy);
+        view.take();
+        wayOut();
+        EXPECT_EQ(view.take(), (QStringList{"focus back", "hide overlay", "hide picture", "sound "}));
+    }
     session.playSound();
     session.stopSound();
     EXPECT_EQ(view.take(), (QStringList{"sound 2.wav", "sound "}));

@@ -9,6 +9,7 @@ namespace {
 
 State s_state;
 const platform::SdlApi *s_real = nullptr;
+QByteArray s_driverHint;
 // Static: a decoder thread may still call through it after the test that made it has ended.
 platform::SdlApi s_api;
 thread_local bool t_failed = false;
@@ -58,6 +59,25 @@ Mix_Chunk *SDLCALL loadWav(SDL_RWops *source, int freeSource)
     return s_real->Mix_LoadWAV_RW(source, freeSource);
 }
 
+SDL_bool SDLCALL setHint(const char *name, const char *value)
+{
+    if (qstrcmp(name, SDL_HINT_AUDIODRIVER) == 0)
+        s_driverHint = value;
+    return s_real->SDL_SetHint(name, value);
+}
+
+int SDLCALL initSubSystem(Uint32 flags)
+{
+    if (flags & SDL_INIT_AUDIO)
+        s_state.driverHintAtInit = s_driverHint;
+    return s_real->SDL_InitSubSystem(flags);
+}
+
+SDL_AudioStatus SDLCALL audioDeviceStatus(SDL_AudioDeviceID id)
+{
+    return s_state.deviceLost ? SDL_AUDIO_STOPPED : s_real->SDL_GetAudioDeviceStatus(id);
+}
+
 void SDLCALL tlsCleanup()
 {
     ++s_state.threadStatesFreed;
@@ -78,11 +98,17 @@ FakeSdl::FakeSdl()
     s_api.SDL_AudioStreamPut = audioStreamPut;
     s_api.Mix_LoadWAV_RW = loadWav;
     s_api.SDL_TLSCleanup = tlsCleanup;
+    s_api.SDL_SetHint = setHint;
+    s_api.SDL_InitSubSystem = initSubSystem;
+    s_api.SDL_GetAudioDeviceStatus = audioDeviceStatus;
     s_state.openAttempts = 0;
     s_state.openFailuresLeft = 0;
     s_state.decodesStarted = 0;
     s_state.decoderHeld = false;
     s_state.threadStatesFreed = 0;
+    s_state.deviceLost = false;
+    s_state.driverHintAtInit.clear();
+    s_driverHint.clear();
     platform::useSdlApiForTests(&s_api);
 }
 

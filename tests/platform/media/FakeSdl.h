@@ -1,7 +1,9 @@
 #pragma once
 // SDL as the program sees it, with a few of its functions replaced: the sound server that is
 // not up yet (the audio device fails to open a given number of times, with a given reason),
-// and a decoder that holds still until the test lets it go. Everything else is the real SDL,
+// a decoder that holds still until the test lets it go, and a device that SDL reports lost
+// (disabled, as its pulseaudio driver leaves one when the server goes away; the real driver
+// underneath goes on playing). Everything else is the real SDL,
 // so what does open plays on the test's audio driver.
 
 #include "platform/media/SdlApi.h"
@@ -18,6 +20,8 @@ struct State {
     std::atomic<int> decodesStarted{0}; // sound decodes begun (one per sound decoded)
     std::atomic<bool> decoderHeld{false};
     std::atomic<int> threadStatesFreed{0}; // SDL_TLSCleanup calls
+    std::atomic<bool> deviceLost{false};   // every device reports SDL_AUDIO_STOPPED
+    QByteArray driverHintAtInit;           // SDL_HINT_AUDIODRIVER at the last audio init
 };
 
 // Puts the fake in place for its lifetime; one at a time.

@@ -1,0 +1,240 @@
+// What the overlay's blend costs on a real X server: the 60 ms mode ("Energy and
+// cheerfulness") run with the overlay painting the picture window tinted (the program's
+// way) on a desktop without a compositor, next to the reference: the window system's opacity
+// blended by a compositor (xcompmgr, started and stopped by the benchmark). The two take
+// turns, a few seconds each, so that a busy moment of the shared machine falls on both.
+//
+// Usage: overlay_bench [rounds, default 4] [seconds per turn, default 5] [X server pid]
+//
+// For each way: the time from a colour change's timer tick to the overlay painted and its
+// backing store handed to the X server (mean, p99), and that paint alone; the time from a
+// text change's tick (digits, suggestion) to the overlay painted again over the text line;
+// the mode start's first overlay paint (where the painted way tints the whole screen twice);
+// the processor time of the program, and of the X server and the compositor, while the mode
+// runs, in per cent of one core.
+
+#include "app/ProgramWindows.h"
+#include "bench/BenchServices.h"
+#include "bench/Figures.h"
+#include "menu/MenuWindow.h"
+#include "platform/app/Application.h"
+#include "stimulation/FlickerOverlay.h"
+#include "stimulation/PictureWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform;
+using namespace bench;
+
+namespace {
+
+const Steady::time_point kStart = Steady::now();
+double nowMs() { return msSince(kStart); }
+
+// The real clock, with what each tick changed noted: when a tick turned the overlay's
+// colour or the text line, the overlay's next paint is what the user waits for.
+class StampingClock final : public Clock {
+public:
+    qint64 nowMs() const override { return m_inner.nowMs(); }
+    TimerId startTimer(int intervalMs, std::function<void()> tick) override
+    {
+        return m_inner.startTimer(intervalMs, [this, tick = std::move(tick)] {
+            const double at = ::nowMs();
+            const bool watching = windows && windows->overlay->isVisible();
+            const Colour colour = watching ? windows->overlay->colour() : 0;
+            const QString text = watching ? windows->picture->suggestionLine->caption() : QString();
+            tick();
+            if (!watching)
+                return;
+            if (windows->overlay->colour() != colour)
+                colourTickAt = at;
+            if (windows->picture->suggestionLine->caption() != text)
+                textTickAt = at;
+        });
+    }
+    void stopTimer(TimerId id) override { m_inner.stopTimer(id); }
+
+    const ProgramWindows *windows = nullptr;
+    double colourTickAt = -1, textTickAt = -1; // waiting for the overlay's paint, or -1
+
+private:
+    QtClock m_inner;
+};
+
+// Runs the overlay's update requests itself, timing each: the paint and the hand-over of the
+// backing store to the X server happen inside it.
+class PaintTimer final : public QObject {
+public:
+    PaintTimer(QWidget *overlay, StampingClock &clock) : m_overlay(overlay), m_clock(clock)
+    {
+        overlay->installEventFilter(this);
+    }
+    std::vector<double> colourToPainted, colourPaint, textToPainted;
+    double startAt = -1, startToPainted = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object != m_overlay)
+            return false;
+        // A start's first paint may come with the window's first exposure, not an update
+        // request: its own paint event is timed.
+        if (event->type() == QEvent::Paint && startAt >= 0 && !m_insidePaint) {
+            m_insidePaint = true;
+            static_cast<QObject *>(m_overlay)->event(event); // QObject::event is public
+            m_insidePaint = false;
+            startToPainted = nowMs() - startAt;
+            startAt = -1;
+            m_clock.colourTickAt = m_clock.textTickAt = -1;
+            return true;
+        }
+        if (event->type() != QEvent::UpdateRequest || m_inside)
+            return false;
+        m_inside = true;
+        const double before = nowMs();
+        static_cast<QObject *>(m_overlay)->event(event);
+        const double after = nowMs();
+        m_inside = false;
+        if (m_clock.colourTickAt >= 0) {
+            colourToPainted.push_back(after - m_clock.colourTickAt);
+            colourPaint.push_back(after - before);
+            m_clock.colourTickAt = -1;
+            m_clock.textTickAt = -1; // painted whole, the new text with it
+        }
+        if (m_clock.textTickAt >= 0) {
+            textToPainted.push_back(after - m_clock.textTickAt);
+            m_clock.textTickAt = -1;
+        }
+        return true;
+    }
+
+private:
+    QWidget *m_overlay;
+    StampingClock &m_clock;
+    bool m_inside = false, m_insidePaint = false;
+};
+
+void runFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The processor time of another process so far (user and system, /proc/PID/stat), 0 when
+// there is none.
+double cpuSecondsOf(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// What the turns of one way measured.
+struct Way {
+    const char *name;
+    FlickerOverlay::Translucency translucency;
+    bool compositor;
+    std::vector<double> colourToPainted, colourPaint, textToPainted, start;
+    double cpu = 0, others = 0, wall = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 4;
+    const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
+    const qint64 xServer = argc > 3 ? std::atoll(argv[3]) : 0;
+    Q_INIT_RESOURCE(resources);
+    QApplication qt(argc, argv);
+    auto clock = std::make_unique<StampingClock>();
+    StampingClock *stamping = clock.get();
+    ProgramWindows windows; // declared first: it must outlive the windows
+    Application app(bench::benchServices(std::move(clock)));
+    createProgramWindows(app, windows);
+    windows.menu->suggestionEdit->setText(QStringLiteral("Relax"));
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    PaintTimer paints(windows.overlay, *stamping);
+
+    // A first start, unmeasured, makes the native windows and decodes the picture.
+    emit windows.menu->energyButton->clicked();
+    runFor(1000);
+    windows.stimulation->leave();
+    runFor(300);
+
+    Way ways[] = {{"painted, no compositor", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}},
+                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}}};
+    for (int round = 0; round < rounds; ++round)
+        for (Way &way : ways) {
+            QProcess compositor;
+            if (way.compositor) {
+                compositor.start(QStringLiteral("xcompmgr"), {});
+                if (!compositor.waitForStarted()) {
+                    std::fprintf(stderr, "xcompmgr did not start: no reference\n");
+                    return 1;
+                }
+                runFor(500);
+            }
+            windows.overlay->setTranslucency(way.translucency);
+            paints.colourToPainted.clear();
+            paints.colourPaint.clear();
+            paints.textToPainted.clear();
+            stamping->windows = &windows;
+            paints.startAt = nowMs();
+            emit windows.menu->energyButton->clicked();
+            runFor(500);
+            const double cpu0 = cpuSeconds();
+            const double others0 = cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId());
+            const Steady::time_point w0 = Steady::now();
+            runFor(seconds * 1000);
+            way.cpu += cpuSeconds() - cpu0;
+            way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
+            way.wall += msSince(w0) / 1000;
+            stamping->windows = nullptr;
+            windows.stimulation->leave();
+            way.start.push_back(paints.startToPainted);
+            for (auto [from, to] : {std::pair{&paints.colourToPainted, &way.colourToPainted},
+                                    std::pair{&paints.colourPaint, &way.colourPaint},
+                                    std::pair{&paints.textToPainted, &way.textToPainted}})
+                to->insert(to->end(), from->begin(), from->end());
+            if (way.compositor) {
+                compositor.terminate();
+                compositor.waitForFinished();
+            }
+            runFor(300);
+        }
+
+    std::printf("Overlay of the 60 ms mode at %dx%d, %d turns of %d s per way: ms from the tick (mean, p99), CPU in %% "
+                "of one core\n",
+                screen.width(), screen.height(), rounds, seconds);
+    std::printf("  %-26s %5s %13s %13s %5s %13s %13s %9s %9s\n", "way", "n", "colour->shown", "its paint", "n",
+                "text->shown", "start paint", "program", "X+comp.");
+    for (const Way &w : ways)
+        std::printf("  %-26s %5zu %6.2f %6.2f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%%\n", w.name,
+                    w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
+                    p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted),
+                    mean(w.start), p99(w.start), 100 * w.cpu / w.wall, xServer > 0 ? 100 * w.others / w.wall : 0.0);
+    return 0;
+}

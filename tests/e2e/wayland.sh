@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The program on a native Wayland session: a headless sway without XWayland, the program on
+# Qt's Wayland platform, as a user who is not root (sway refuses root).
+# - the title window fades in (its pixels rise from the desktop's towards its own over the
+#   eight seconds) with no "does not support setting window opacity" on standard error;
+# - a mode started from the menu window shows the picture blended with the overlay's red and
+#   green, which the overlay paints itself (Qt cannot set a window's opacity there);
+# - Escape leaves the mode.
+# Skips (77) where sway, grim, wtype or Qt's Wayland platform are not installed.
+set -euo pipefail
+exe=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+source "$here/xsession.sh" # fail, blend, near, uniform_pictures
+
+for tool in sway swaymsg grim wtype setpriv python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
+done
+dpkg-query -W -f='${Status}' qt6-wayland 2>/dev/null | grep -q 'install ok installed' \
+  || { echo "SKIP: Qt's Wayland platform (qt6-wayland) is not installed"; exit 77; }
+
+# The session's user: this one, or nobody when this is root.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+work=$(mktemp -d)
+runtime=$(mktemp -d)
+chmod 755 "$work"
+chmod 700 "$runtime"
+cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${sway_pid:-}" ] && kill "$sway_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work" "$runtime"
+}
+trap cleanup EXIT
+cp "$exe" "$work/mirvane"
+cp "$here/wayland-click.py" "$work/"
+uniform_pictures
+printf '[safety]\nacknowledged=1\n' >"$work/trance.ini"
+# Windows float at the sizes they ask for, without borders, so that a control lies at its
+# window's corner plus its designed place.
+cat >"$work/sway.conf" <<'CONF'
+xwayland disable
+output HEADLESS-1 resolution 1280x1024 position 0 0 background #404040 solid_color
+default_border none
+default_floating_border none
+for_window [title=".*"] floating enable
+CONF
+if [ ${#as_user[@]} -gt 0 ]; then
+  chown -R nobody:nogroup "$work" "$runtime"
+fi
+user_env=(env -i HOME="$work" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin LANG=C.UTF-8)
+"${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+for _ in $(seq 1 50); do
+  ls "$runtime"/wayland-* >/dev/null 2>&1 && ls "$runtime"/sway-ipc.* >/dev/null 2>&1 && break
+  sleep 0.1
+done
+socket=$(ls "$runtime"/sway-ipc.* 2>/dev/null | head -n 1) || true
+display=$(basename "$(ls "$runtime"/wayland-? 2>/dev/null | head -n 1)") || true
+[ -n "$socket" ] && [ -n "$display" ] || fail "sway did not start: $(tail -n 5 "$work/sway.log")"
+session=("${as_user[@]}" "${user_env[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$socket" XDG_SESSION_TYPE=wayland)
+
+# window_rect TITLE: "X Y W H" of the mapped window of that title, or nothing.
+window_rect() {
+  "${session[@]}" swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("name") == sys.argv[1] and n.get("pid"):
+        r = n["rect"]
+        print(r["x"], r["y"], r["width"], r["height"])
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$1"
+}
+wait_for() {
+  local i r
+  for i in $(seq 1 $(( $2 * 10 ))); do
+    r=$(window_rect "$1") && [ -n "$r" ] && { echo "$r"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# A headless sway has no pointer: a virtual one clicks.
+click() { "${session[@]}" python3 "$work/wayland-click.py" "$1" "$2" 1280 1024; }
+pixel() {
+  "${session[@]}" grim "$work/shot.png"
+  convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+(cd "$work" && exec "${session[@]}" SDL_AUDIODRIVER=dummy ./mirvane) >"$work/out.log" 2>&1 &
+pid=$!
+title=$(wait_for 'Mirvane ' 20) || fail "the title window never appeared: $(cat "$work/out.log")"
+read -r tx ty tw th <<<"$title"
+# The fade: the desktop's grey at first, the window's own pixels later, and between them in
+# between, at the middle of the window.
+cx=$(( tx + tw / 2 )) cy=$(( ty + th / 2 ))
+sleep 0.5
+early=$(pixel "$cx" "$cy")
+sleep 2.5
+middle=$(pixel "$cx" "$cy")
+sleep 2.5
+late=$(pixel "$cx" "$cy")
+echo "the title window's middle at about 0.5, 3 and 5.5 s: $early $middle $late"
+awk -v a="$(tr -dc '0-9,' <<<"$early")" -v b="$(tr -dc '0-9,' <<<"$middle")" -v c="$(tr -dc '0-9,' <<<"$late")" 'BEGIN {
+  split(a, x, ","); split(b, y, ","); split(c, z, ",")
+  far = 0
+  for (i = 1; i <= 3; i++) {
+    d = z[i] - x[i]; if (d > 30 || d < -30) far = 1
+    lo = x[i] < z[i] ? x[i] : z[i]; hi = x[i] < z[i] ? z[i] : x[i]
+    if (y[i] < lo - 3 || y[i] > hi + 3) exit 1
+  }
+  exit far ? 0 : 1 }' || fail "the title window did not fade in: $early, $middle, $late"
+sleep 3 # the end of the fade
+
+click $(( tx + 377 )) $(( ty + 524 ))
+menu=$(wait_for 'Menu' 10) || fail "clicking Menu did not open the menu window"
+read -r mx my _ _ <<<"$menu"
+click $(( mx + 392 )) $(( my + 60 ))
+wait_for 'Form5' 15 >/dev/null || fail "the mode did not start"
+sleep 0.5
+on_red=$(blend "$picture_rgb" 255,0,0)
+on_green=$(blend "$picture_rgb" 0,128,0)
+seen="" red=0 green=0
+for _ in $(seq 1 30); do
+  p=$(pixel 640 700)
+  seen+=" $p"
+  near "$p" "$on_red" && red=1
+  near "$p" "$on_green" && green=1
+  [ "$red$green" = 11 ] && break
+  sleep "0.0$((RANDOM % 10))"
+done
+[ "$red$green" = 11 ] || fail "not the picture blended with red ($on_red) and green ($on_green):$seen"
+echo "a mode: the picture blended with the overlay's red and green:$seen"
+
+# The virtual keyboard is new to the seat: the windows get it before its first key.
+"${session[@]}" wtype -s 500 -k Escape
+sleep 0.5
+[ -z "$(window_rect Form5)" ] || fail "Escape left the overlay up"
+[ -z "$(window_rect Form2)" ] || fail "Escape left the picture window up"
+echo "Escape leaves the mode"
+
+! grep -q "does not support setting window opacity" "$work/out.log" \
+  || fail "standard error has $(grep -c 'does not support setting window opacity' "$work/out.log") opacity warnings"
+echo "standard error: $(wc -l <"$work/out.log") lines, none about the opacity"
+echo "wayland e2e passed"

@@ -1,0 +1,340 @@
+// The audio device lost while open, as SDL reports it when the sound server goes away: the
+// device disabled (the fake SDL layer says so) while the real driver underneath goes on,
+// or its removal posted. The watch notices it on the virtual clock, the track holds where it
+// was and goes on from there once the output is back, the mode's sound comes back in its
+// loop, and until a server answers everything behaves as without an audio device. SDL's disk
+// driver records what is heard after the return; its delay is cut so a second of music plays
+// in about fifty milliseconds.
+
+#include "platform/core/Error.h"
+#include "platform/core/VirtualClock.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/AudioOutputWatch.h"
+#include "platform/media/SdlMediaDevice.h"
+#include "platform/media/SdlSoundPlayer.h"
+#include "tests/platform/media/FakeSdl.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using platform::AudioOutput;
+using platform::SdlMediaDevice;
+
+namespace {
+
+const QByteArray kTrack = MIRVANE_FIXTURES "/tone-1s.mp3";
+const std::string kLostLine = "mirvane: sound output lost (disk): it comes back when a sound server answers\n";
+const std::string kBackLine = "mirvane: sound output back (disk)\n";
+
+// Polls, in real time, until done() or a generous deadline.
+bool waitUntil(const std::function<bool()> &done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// The program's own lines of what was captured (the disk driver tells of itself at each open).
+std::string programLines()
+{
+    std::string out;
+    std::istringstream in(::testing::internal::GetCapturedStderr());
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("mirvane:", 0) == 0)
+            out += line + '\n';
+    return out;
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A 16-bit stereo sine tone at 44.1 kHz: the output's own format, so nothing is converted.
+QByteArray wavTone(int ms, int hz)
+{
+    const int rate = 44100, frames = rate * ms / 1000;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + frames * 4);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << quint32(rate) << quint32(rate * 4) << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const qint16 s = qint16(12000 * std::sin(2 * M_PI * hz * i / rate));
+        out << s << s;
+    }
+    return bytes;
+}
+
+class DeviceLoss : public ::testing::Test {
+protected:
+    DeviceLoss()
+    {
+        m_savedDriver = qgetenv("SDL_AUDIODRIVER");
+        AudioOutput::shutdown();
+        output = m_dir.filePath(QStringLiteral("out.raw"));
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+        qputenv("SDL_DISKAUDIODELAY", "2");
+        watch.emplace(clock);
+        clock.advance(10'000); // the first open is no recent attempt
+    }
+    ~DeviceLoss() override
+    {
+        device.close();
+        AudioOutput::shutdown();
+        watch.reset();
+        qputenv("SDL_AUDIODRIVER", m_savedDriver);
+        qunsetenv("SDL_DISKAUDIOFILE");
+        qunsetenv("SDL_DISKAUDIODELAY");
+    }
+
+    // The server goes away: SDL disables the device; the next `failingOpens` opens fail.
+    void serverGone(int failingOpens)
+    {
+        fake.state().openFailure = "Connection refused";
+        fake.state().openFailuresLeft = failingOpens;
+        fake.state().deviceLost = true;
+    }
+    void serverBack()
+    {
+        fake.state().openFailuresLeft = 0;
+        fake.state().deviceLost = false;
+    }
+
+    // Milliseconds of sound (not silence) the disk driver has written since it was opened.
+    int heardMs() const
+    {
+        sleepMs(5); // the last buffer's write
+        QFile file(output);
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray raw = file.readAll();
+        const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
+        qsizetype loud = 0;
+        for (qsizetype i = 0; i < raw.size() / 4; ++i)
+            if (std::abs(samples[2 * i]) > 64 || std::abs(samples[2 * i + 1]) > 64)
+                ++loud;
+        return int(loud * 1000 / 44100);
+    }
+
+    // Plays the track to `ms` and loses the device there: returns where it held.
+    qint32 playThenLose(int ms, int failingOpens)
+    {
+        device.open(kTrack);
+        device.play();
+        EXPECT_TRUE(waitUntil([&] { return device.position() >= ms; }));
+        serverGone(failingOpens);
+        // The mixer holds the music from its next buffer on.
+        EXPECT_TRUE(waitUntil([] { return Mix_PausedMusic() == 1; }));
+        return device.position();
+    }
+
+    // A mode sound of `ms` milliseconds beside the output.
+    QString toneFile(int ms) const
+    {
+        const QString path = output + QStringLiteral(".wav");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(wavTone(ms, 440));
+        return path;
+    }
+
+    fake_sdl::FakeSdl fake;
+    platform::VirtualClock clock;
+    std::optional<platform::AudioOutputWatch> watch;
+    SdlMediaDevice device;
+    QString output;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_savedDriver;
+};
+
+} // namespace
+
+// While the device is away the track is held where it was heard last: open, below its
+// length (so the player never moves on), whatever the time; it goes on from there once the
+// output is back, or stays stopped where the user stopped it. The output is reopened on the
+// driver it was lost from, and the loss and the return are told once each.
+TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
+{
+    const struct {
+        const char *name;
+        std::function<void(SdlMediaDevice &)> whileAway;
+        bool playsWhenBack;
+    } cases[] = {
+        {"left alone", [](SdlMediaDevice &) {}, true},
+        {"stopped", [](SdlMediaDevice &d) { d.stop(); }, false},
+        {"stopped, then played", [](SdlMediaDevice &d) { d.stop(), d.play(); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::testing::internal::CaptureStderr();
+        const qint32 held = playThenLose(300, 1);
+        ASSERT_LT(held, 700);
+        clock.advance(AudioOutput::kRetryMs);
+        EXPECT_TRUE(AudioOutput::lost());
+        // Long enough for the rest of the track had it played on.
+        sleepMs(60);
+        EXPECT_TRUE(device.isOpen());
+        EXPECT_EQ(device.position(), held);
+        c.whileAway(device);
+        EXPECT_EQ(device.position(), held);
+
+        serverBack();
+        clock.advance(AudioOutput::kRetryMs);
+        EXPECT_FALSE(AudioOutput::lost());
+        EXPECT_EQ(fake.state().driverHintAtInit, QByteArray("disk"));
+        if (c.playsWhenBack) {
+            ASSERT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
+            // From where it was, not from the start again.
+            EXPECT_NEAR(heardMs(), 1000 - held, 150);
+        } else {
+            sleepMs(30);
+            EXPECT_EQ(device.position(), held);
+            EXPECT_FALSE(Mix_PlayingMusic());
+        }
+        EXPECT_EQ(programLines(), kLostLine + kBackLine);
+        device.close();
+    }
+}
+
+// With no server coming back, the output is tried once a second and no more, silently; a
+// track opened meanwhile fails as without an audio device, a mode sound started meanwhile
+// is silent; when a server answers at last, that sound plays and the held track goes on.
+TEST_F(DeviceLoss, NothingUntilAServerAnswers)
+{
+    platform::SdlSoundPlayer player;
+    const QString tone = toneFile(300);
+    ::testing::internal::CaptureStderr();
+    const qint32 held = playThenLose(200, 1000);
+    clock.advance(AudioOutput::kRetryMs); // noticed, and tried at once
+    const int attemptsBefore = fake.state().openAttempts;
+    for (int second = 1; second <= 5; ++second) {
+        clock.advance(AudioOutput::kRetryMs / 2);
+        SdlMediaDevice other;
+        try {
+            other.open(kTrack);
+            ADD_FAILURE() << "a track opened without a device";
+        } catch (const platform::MediaDeviceError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("No audio output device ("))) << e.message().toStdString();
+        }
+        player.playLooping(tone);
+        EXPECT_FALSE(player.playing());
+        clock.advance(AudioOutput::kRetryMs / 2);
+        EXPECT_EQ(fake.state().openAttempts - attemptsBefore, second) << "tried more than once a second";
+        EXPECT_EQ(device.position(), held);
+        EXPECT_TRUE(device.isOpen());
+    }
+    EXPECT_EQ(programLines(), kLostLine);
+
+    ::testing::internal::CaptureStderr();
+    serverBack();
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_EQ(programLines(), kBackLine);
+    EXPECT_TRUE(waitUntil([&] { return player.heard(); }));
+    EXPECT_TRUE(player.playing());
+    EXPECT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
+    player.playLooping(QString());
+}
+
+// A running mode's sound lets go of its channel while the device is away and comes back in
+// its loop, from the sound it had decoded (the device's format is the same again).
+TEST_F(DeviceLoss, ModeSoundComesBackInItsLoop)
+{
+    platform::SdlSoundPlayer player;
+    const QString tone = toneFile(200);
+    player.playLooping(tone);
+    ASSERT_TRUE(waitUntil([&] { return player.heard(); }));
+    serverGone(2);
+    ASSERT_TRUE(waitUntil([] { return Mix_Paused(0) == 1; }));
+    ::testing::internal::CaptureStderr();
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(player.playing());
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(player.playing());
+    serverBack();
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_EQ(programLines(), kLostLine + kBackLine);
+    EXPECT_TRUE(player.playing());
+    EXPECT_TRUE(waitUntil([&] { return player.heard(); }));
+    // Well past the sound's own 200 ms: it loops.
+    const int atBack = heardMs();
+    EXPECT_TRUE(waitUntil([&] { return heardMs() > atBack + 600; }));
+    EXPECT_EQ(fake.state().decodesStarted, 1) << "decoded again for the same format";
+    player.playLooping(QString());
+    EXPECT_FALSE(player.playing());
+}
+
+// SDL's removal event alone is a loss too, when it names the open output device; a device
+// that was not open (reported as 0) or a capture device is not.
+TEST_F(DeviceLoss, RemovalEventOfTheOpenDevice)
+{
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    SDL_AudioDeviceID open = 0;
+    for (SDL_AudioDeviceID id = 1; id <= 16 && !open; ++id)
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            open = id;
+    ASSERT_NE(open, 0u);
+    const struct {
+        const char *name;
+        Uint32 which;
+        Uint8 capture;
+        bool lost;
+    } cases[] = {
+        {"a device that was not open", 0, 0, false},
+        {"a capture device", open, 1, false},
+        {"the open output", open, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Event event{};
+        event.adevice.type = SDL_AUDIODEVICEREMOVED;
+        event.adevice.which = c.which;
+        event.adevice.iscapture = c.capture;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        ::testing::internal::CaptureStderr();
+        clock.advance(AudioOutput::kRetryMs);
+        // The device itself still works here, so it is back at once.
+        EXPECT_EQ(programLines(), c.lost ? kLostLine + kBackLine : std::string());
+        EXPECT_TRUE(AudioOutput::ensureOpen());
+    }
+}
+
+// The watch's next tick may come less than a second after the last attempt on the real
+// clock: the attempt at the loss starts late in its tick, after SDL has closed the lost device
+// (some 100 ms with PulseAudio), and a coarse timer may fire early. It still tries, rather
+// than leaving the sound off for another second (seen: 1.8 s instead of 0.8).
+TEST_F(DeviceLoss, AnEarlyTickStillTries)
+{
+    platform::VirtualClock realTime; // what nowMs() reads, a little behind the ticks
+    realTime.advance(10'000);
+    AudioOutput::useClockForTests(&realTime);
+    ::testing::internal::CaptureStderr();
+    playThenLose(200, 1000);
+    realTime.advance(AudioOutput::kRetryMs);
+    clock.advance(AudioOutput::kRetryMs); // noticed, and tried at once
+    const int attempts = fake.state().openAttempts;
+    realTime.advance(AudioOutput::kRetryMs - 150);
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_EQ(fake.state().openAttempts, attempts + 1);
+    EXPECT_EQ(programLines(), kLostLine);
+    AudioOutput::useClockForTests(nullptr);
+}
