@@ -153,6 +153,10 @@ end_program
 echo "$row: ok"
 
 row=settings
+# LeakSanitizer's check at the end stops every thread first, which one held in a FUSE request
+# never allows: in the sanitizer build the end would wait for the stall. Off for the rows that
+# end while stalled (this changes nothing in any other build).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -f "$work/trance.ini"
 ln -s "$fs/mnt/conf/trance.ini" "$work/trance.ini"
 touch "$flag"
