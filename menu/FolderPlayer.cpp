@@ -1,6 +1,7 @@
 #include "menu/FolderPlayer.h"
 
 #include "platform/app/Dialogs.h"
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/core/Guard.h"
 #include "platform/widgets/FlatButton.h"
@@ -27,8 +28,10 @@ QString elapsedText(int minutes, int seconds)
 FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &messages, const QString &title,
                            const Controls &controls)
     : m_controls(controls), m_messages(messages), m_title(title),
-      m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))), m_media(device)
+      m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))),
+      m_lateOpenTimer(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::lateOpenTick))), m_media(device)
 {
+    m_lateOpenTimer->setInterval(kLateOpenMs);
     m_controls.playStopButton->setCaption(QStringLiteral("Play")); // Idle
 }
 
@@ -67,24 +70,104 @@ void FolderPlayer::playSelected()
     // Folder, separator and name, as the path has always been built: the folder already
     // ends in one, so the file system sees two.
     m_media.fileName = m_folder + '/' + name;
+    const QByteArray path = m_folder + name;
+    cancelLateOpen();
+    m_advanceWaiting = false;
+    const quint64 opening = ++m_opening;
+    bool opened = false;
     try {
-        m_media.open();
+        opened = m_media.openWithin(kFileSystemWait, [this, opening](const QString &error) {
+            guarded([&] { lateOpenEnded(opening, error); });
+        });
     } catch (const MediaDeviceError &) {
-        // The track that played before is closed now. A tick still running from it would
-        // ask a closed device for its end, so it stops here; a button that read "Stop"
-        // still does, and its next click ends the state.
-        m_tick->setEnabled(false);
-        m_playing = Track{};
-        setState(m_state == State::Playing ? State::Ended : m_state);
-        m_messages.show(m_title, kFileAccessError);
+        openFailed();
         return;
     }
+    if (!opened) {
+        // The track before is closed; the tick waits for this one, the window goes on.
+        m_tick->setEnabled(false);
+        m_playing = Track{};
+        m_lateOpen = LateOpen{opening, index, title, path, 0};
+        m_lateOpenTimer->setEnabled(true);
+        return;
+    }
+    started(index, title, path);
+}
+
+void FolderPlayer::started(int index, const QString &title, const QByteArray &path)
+{
     m_media.play();
     m_elapsedMinutes = 0;
     m_elapsedSeconds = 0;
     m_tick->setEnabled(true);
-    m_playing = Track{index, title, m_folder + name, -1};
+    m_playing = Track{index, title, path, -1};
     setState(State::Playing);
+}
+
+void FolderPlayer::openFailed()
+{
+    // The track that played before is closed now. A tick still running from it would
+    // ask a closed device for its end, so it stops here; a button that read "Stop"
+    // still does, and its next click ends the state.
+    m_tick->setEnabled(false);
+    m_playing = Track{};
+    setState(m_state == State::Playing ? State::Ended : m_state);
+    m_messages.show(m_title, kFileAccessError);
+}
+
+void FolderPlayer::lateOpenEnded(quint64 opening, const QString &error)
+{
+    if (!m_lateOpen || m_lateOpen->opening != opening)
+        return;
+    const LateOpen open = *m_lateOpen;
+    m_lateOpen.reset();
+    m_lateOpenTimer->setEnabled(false);
+    if (error.isEmpty())
+        started(open.index, open.title, open.path);
+    else
+        openFailed();
+}
+
+void FolderPlayer::lateOpenTick()
+{
+    if (!m_lateOpen) {
+        m_lateOpenTimer->setEnabled(false);
+        return;
+    }
+    // A share that answers slowly goes on; one that has read nothing for a whole period
+    // has stopped answering.
+    const qint64 progress = m_media.openProgress();
+    if (progress > m_lateOpen->progress) {
+        m_lateOpen->progress = progress;
+        return;
+    }
+    cancelLateOpen();
+    openFailed();
+}
+
+bool FolderPlayer::cancelLateOpen()
+{
+    if (!m_lateOpen)
+        return false;
+    m_lateOpen.reset();
+    m_lateOpenTimer->setEnabled(false);
+    m_media.close(); // what the worker still reads is dropped when it comes
+    return true;
+}
+
+void FolderPlayer::listingArrived()
+{
+    if (!m_advanceWaiting)
+        return;
+    m_advanceWaiting = false;
+    try {
+        advance();
+    } catch (...) {
+        notify();
+        throw;
+    }
+    if (m_state != State::Playing)
+        notify();
 }
 
 void FolderPlayer::toggle()
@@ -101,6 +184,12 @@ void FolderPlayer::toggle()
 
 void FolderPlayer::stopFromButton()
 {
+    m_advanceWaiting = false;
+    if (cancelLateOpen()) {
+        // Nothing has played yet: there is nothing to stop.
+        setState(State::Idle);
+        return;
+    }
     setState(State::Idle);
     // Raises "No MCI device open" after a failed open; the caption has turned all the same.
     m_media.stop();
@@ -132,6 +221,10 @@ void FolderPlayer::tick()
     // that nothing plays on, so that what the desktop holds for the playback (the sleep
     // request) is kept across an advance.
     m_state = State::Ended;
+    if (m_listingPending) {
+        m_advanceWaiting = true; // listingArrived() goes on
+        return;
+    }
     try {
         advance();
     } catch (...) {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 
@@ -61,14 +62,23 @@ public:
     // The list was filled anew (a folder was selected), or "Replay all" changed: what can be
     // played next has changed.
     void listChanged() { notify(); }
+    // The chosen folder's listing is late (its file system does not answer): a track's end
+    // meanwhile waits for it before it advances. listingArrived() after the list is filled.
+    void setListingPending(bool pending) { m_listingPending = pending; }
+    void listingArrived();
 
     // The user's ways in: an entry chosen in the list, and the Play/Stop button.
     void playClickedEntry();
     void toggle();
     // Plays the selected entry from its start: its name in the track name, its file opened,
     // the elapsed count zeroed and the tick enabled (a tick already running goes on with its
-    // second). A file that cannot be opened is the player's own message.
+    // second). A file that cannot be opened is the player's own message. A file whose file
+    // system does not answer at once goes on opening while the window carries on, and plays
+    // when it has opened; one that fails, or stops answering for kLateOpenMs, is the message.
     void playSelected();
+
+    // How long a late open may go without reading a byte before it counts as failed.
+    static constexpr int kLateOpenMs = 5000;
 
     // The desktop's remote controls, each as the matching click would act. play() and stop()
     // do nothing when the player is already as asked; next() and previous() select the
@@ -90,8 +100,23 @@ public:
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
     platform::Timer &tickTimer() { return *m_tick; }
+    platform::Timer &lateOpenTimer() { return *m_lateOpenTimer; }
 
 private:
+    // A track whose open goes on in the background.
+    struct LateOpen {
+        quint64 opening;
+        int index;
+        QString title;
+        QByteArray path;
+        qint64 progress;
+    };
+    void started(int index, const QString &title, const QByteArray &path);
+    void openFailed();
+    void lateOpenEnded(quint64 opening, const QString &error);
+    void lateOpenTick();
+    // Drops an open still going on; true if there was one.
+    bool cancelLateOpen();
     void tick();
     // After a track's end: the next entry, or the first again with "Replay all".
     void advance();
@@ -106,10 +131,15 @@ private:
     platform::MessageDialog &m_messages;
     QString m_title;
     std::unique_ptr<platform::Timer> m_tick;
+    std::unique_ptr<platform::Timer> m_lateOpenTimer;
     platform::MediaPlayer m_media;
     State m_state = State::Idle;
     QByteArray m_folder;
     Track m_playing; // the track last opened, while it stays open
+    std::optional<LateOpen> m_lateOpen;
+    quint64 m_opening = 0; // counts the opens: a late outcome is taken only for the last one
+    bool m_listingPending = false;
+    bool m_advanceWaiting = false; // a track ended while the listing was late
     int m_elapsedMinutes = 0;
     int m_elapsedSeconds = 0;
     std::function<void()> m_onChange;

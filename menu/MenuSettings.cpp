@@ -5,10 +5,15 @@
 #include "menu/SettingsFormat.h"
 
 #include "platform/app/Application.h"
+#include "platform/core/BoundedCall.h"
+#include "platform/core/Error.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/Places.h"
 
+#include <QCoreApplication>
+#include <cstdio>
+#include <iterator>
 #include <optional>
 
 using namespace platform;
@@ -46,22 +51,99 @@ std::optional<IniFile> settingsFile()
 
 } // namespace
 
+namespace {
+
+// What the start reads from the settings file, read in one go on a worker (BoundedCall.h).
+struct StoredSettings {
+    std::optional<QString> suggestion;
+    qint32 windowColour = 0;
+    qint32 buttonColours[std::size(kButtons)] = {};
+    std::optional<QString> startCount;
+    bool acknowledged = false;
+};
+
+// The colours come back as `defaults` holds them where the file has none.
+StoredSettings readStored(const IniFile &ini, const StoredSettings &defaults)
+{
+    StoredSettings s;
+    s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
+    s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        s.buttonColours[i] = ini.readInteger(QString::fromLatin1(kButtons[i].section), kColour, defaults.buttonColours[i]);
+    s.startCount = ini.find(kTool, QString::fromLatin1(kStartCountKey));
+    // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
+    // text that is no number does not.
+    s.acknowledged = ini.readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
+    return s;
+}
+
+// What the end writes, copied from the controls so that a worker can write it.
+struct SettingsToSave {
+    QString suggestion;
+    std::optional<QString> storedSuggestion;
+    qint32 windowColour = 0;
+    qint32 buttonColours[std::size(kButtons)] = {};
+    QString startCount;
+    std::optional<QString> storedStartCount;
+    bool acknowledged = false;
+};
+
+// Written key by key; a failing write raises and the keys after it are not written. A text
+// the run did not change is left as it stands: its bytes may be in another code page (read
+// as Latin-1) or cut at 2047 bytes, and writing back what was shown would change them.
+void writeSettings(IniFile ini, const SettingsToSave &s, const QString &folderToMake)
+{
+    if (!folderToMake.isEmpty())
+        makeFolder(folderToMake);
+    const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
+        if (!stored || *stored != text)
+            ini.writeString(kTool, QString::fromLatin1(key), text);
+    };
+    writeText(kSuggestionKey, s.storedSuggestion, s.suggestion);
+    ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, s.windowColour);
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        ini.writeInteger(QString::fromLatin1(kButtons[i].section), kColour, s.buttonColours[i]);
+    writeText(kStartCountKey, s.storedStartCount, s.startCount);
+    // Only once acknowledged: a run that never started a mode leaves the file as it was.
+    if (s.acknowledged)
+        ini.writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
+}
+
+// The end replaces the file once for every key the run changed, each replacement synced to
+// the disk (a start alone changes one); nine took up to 130 ms on a busy disk. The windows
+// are gone by then, and a save given up on too soon would lose the user's settings, so this
+// waits longer than a call made while the user looks on.
+constexpr std::chrono::milliseconds kSettingsSaveWait{1000};
+
+} // namespace
+
 void MenuWindow::created()
 {
-    if (const std::optional<IniFile> ini = settingsFile()) {
-        m_storedSuggestion = ini->find(kTool, QString::fromLatin1(kSuggestionKey));
+    const std::optional<IniFile> ini = settingsFile();
+    std::optional<StoredSettings> stored;
+    if (ini) {
+        // A file on a file system that does not answer reads as an unreadable one, and is
+        // then never written over: defaults must not replace what the user had.
+        StoredSettings defaults;
+        defaults.windowColour = colour();
+        for (size_t i = 0; i < std::size(kButtons); ++i)
+            defaults.buttonColours[i] = (this->*kButtons[i].button)->colour();
+        stored = callWithin<StoredSettings>(kFileSystemWait,
+                                            [file = *ini, defaults] { return readStored(file, defaults); });
+        m_settingsUnanswered = !stored;
+        if (m_settingsUnanswered)
+            std::fprintf(stderr, "%s: the settings file %s did not answer; it is not saved at the end\n",
+                         qPrintable(QCoreApplication::applicationName()), qPrintable(ini->fileName()));
+    }
+    if (stored) {
+        m_storedSuggestion = stored->suggestion;
         suggestionEdit->setText(m_storedSuggestion.value_or(QString()));
-        setColour(ini->readInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour()));
-        for (const ButtonSetting &b : kButtons) {
-            PanelButton *button = this->*b.button;
-            button->setColour(ini->readInteger(QString::fromLatin1(b.section), kColour, button->colour()));
-        }
-        m_storedStartCount = ini->find(kTool, QString::fromLatin1(kStartCountKey));
+        setColour(stored->windowColour);
+        for (size_t i = 0; i < std::size(kButtons); ++i)
+            (this->*kButtons[i].button)->setColour(stored->buttonColours[i]);
+        m_storedStartCount = stored->startCount;
         startCount->setCaption(m_storedStartCount.value_or(QStringLiteral("0")));
-        // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
-        // text that is no number does not.
-        m_flickerAcknowledged
-            = ini->readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
+        m_flickerAcknowledged = stored->acknowledged;
         // Nothing to release: the file is read afresh at every call and never held open.
     } else {
         // As with a file that holds none of the keys.
@@ -77,27 +159,28 @@ void MenuWindow::created()
 
 void MenuWindow::aboutToDestroy()
 {
-    // Written key by key; a failing write raises and the keys after it are not written.
-    // A text the run did not change is left as it stands: its bytes may be in another
-    // code page (read as Latin-1) or cut at 2047 bytes, and writing back what was shown
-    // would change them.
     std::optional<IniFile> ini = settingsFile();
-    if (!ini)
+    if (!ini || m_settingsUnanswered)
         return;
-    if (Application::instance().services().makeProgramFolder)
-        makeFolder(Application::instance().services().programFolder);
-    const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
-        if (!stored || *stored != text)
-            ini->writeString(kTool, QString::fromLatin1(key), text);
-    };
-    writeText(kSuggestionKey, m_storedSuggestion, suggestionEdit->text());
-    ini->writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, colour());
-    for (const ButtonSetting &b : kButtons)
-        ini->writeInteger(QString::fromLatin1(b.section), kColour, (this->*b.button)->colour());
-    writeText(kStartCountKey, m_storedStartCount, startCount->caption());
-    // Only once acknowledged: a run that never started a mode leaves the file as it was.
-    if (m_flickerAcknowledged)
-        ini->writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
+    const Services &services = Application::instance().services();
+    SettingsToSave s;
+    s.suggestion = suggestionEdit->text();
+    s.storedSuggestion = m_storedSuggestion;
+    s.windowColour = colour();
+    for (size_t i = 0; i < std::size(kButtons); ++i)
+        s.buttonColours[i] = (this->*kButtons[i].button)->colour();
+    s.startCount = startCount->caption();
+    s.storedStartCount = m_storedStartCount;
+    s.acknowledged = m_flickerAcknowledged;
+    const QString folderToMake = services.makeProgramFolder ? services.programFolder : QString();
+    // The writes run on a worker; one that does not answer in time is left to finish or fail
+    // on its own (a whole old or a whole new file either way), and counts as a failed write.
+    const bool answered = callWithin<bool>(kSettingsSaveWait, [file = *ini, s, folderToMake] {
+                              writeSettings(file, s, folderToMake);
+                              return true;
+                          }).has_value();
+    if (!answered)
+        throw IniFileError(QStringLiteral("Unable to write to %1").arg(ini->fileName()));
 }
 
 void MenuWindow::chooseWindowColour()

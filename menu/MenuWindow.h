@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class StimulationView;
 
@@ -106,6 +107,9 @@ private:
     void startMode(StimulationSession::Mode mode);
     void createPlayer();
     void onPlayerChanged();
+    // The play list filled with a folder's listing, its first entry selected and shown.
+    void showTracks(const std::vector<QByteArray> &names);
+    void fillList(const std::vector<QByteArray> &names);
 
     const ProgramWindows &m_windows;
     std::unique_ptr<StimulationView> m_stimulationView;
@@ -113,7 +117,11 @@ private:
     // The player as the desktop's media keys and panels drive it.
     std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
     bool m_activatedOnce = false;
+    // Counts the folder changes: a late listing fills the list only if it is the last asked for.
+    quint64 m_listing = 0;
     bool m_flickerAcknowledged = false;
+    // The settings file did not answer at start: it is never saved over at the end.
+    bool m_settingsUnanswered = false;
     // The texts as the settings file held them at start (nothing: no such key), so that the
     // end writes only what the run changed.
     std::optional<QString> m_storedSuggestion;

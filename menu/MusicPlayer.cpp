@@ -5,9 +5,13 @@
 
 #include "menu/PlayerRemote.h"
 #include "platform/app/Application.h"
+#include "platform/core/BoundedCall.h"
 #include "platform/core/FileSearch.h"
+#include "platform/core/Guard.h"
 #include "platform/desktop/Inhibitor.h"
 #include "platform/desktop/MediaControls.h"
+
+#include <QPointer>
 
 using namespace platform;
 
@@ -39,8 +43,30 @@ void MenuWindow::onPlayerChanged()
 void MenuWindow::onFolderChanged()
 {
     player->setFolder(folderTree->selectedPath() + '/');
+    const QByteArray folder = player->folder();
+    const quint64 listing = ++m_listing;
+    // A folder on a file system that does not answer is listed when it does: the list stays
+    // empty meanwhile, and a listing that comes after another folder was chosen is dropped.
+    const std::optional<std::vector<QByteArray>> names = callWithin<std::vector<QByteArray>>(
+        kFileSystemWait, [folder] { return findFiles(folder + "*.mp3"); },
+        [window = QPointer<MenuWindow>(this), listing](std::vector<QByteArray> late) {
+            if (window && window->m_listing == listing)
+                guarded([&] { window->showTracks(late); });
+        });
+    if (!names) {
+        playList->clear();
+        player->setListingPending(true);
+        player->listChanged();
+        return;
+    }
+    showTracks(*names);
+}
+
+void MenuWindow::showTracks(const std::vector<QByteArray> &names)
+{
+    player->setListingPending(false);
     try {
-        listTracks(player->folder());
+        fillList(names);
     } catch (...) {
         player->listChanged(); // the entries that fit are listed all the same
         throw;
@@ -50,14 +76,17 @@ void MenuWindow::onFolderChanged()
         trackName->setCaption(playList->itemText(0));
     }
     player->listChanged();
+    player->listingArrived();
 }
 
-void MenuWindow::listTracks(const QByteArray &folder)
+void MenuWindow::listTracks(const QByteArray &folder) { fillList(findFiles(folder + "*.mp3")); }
+
+void MenuWindow::fillList(const std::vector<QByteArray> &names)
 {
     playList->clear();
     // Raises "Unable to insert a line" when the list is full; the names added so far stay and
     // none is selected.
-    playList->addItems(findFiles(folder + "*.mp3"));
+    playList->addItems(names);
     if (playList->count() > 0)
         playList->setItemIndex(0);
 }

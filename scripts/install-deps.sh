@@ -32,6 +32,8 @@ test_pkgs+=(pulseaudio pulseaudio-utils)
 test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze)
 # a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
 test_pkgs+=(sway grim wtype)
+# a file system that stops answering: a FUSE mount whose listings and reads sleep:
+test_pkgs+=(python3-fusepy fuse3)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in

@@ -1,6 +1,7 @@
 #include "stimulation/PictureAndOverlay.h"
 
 #include "platform/app/Application.h"
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Guard.h"
 #include "platform/media/JpegPicture.h"
 #include "platform/widgets/X11Window.h"
@@ -81,8 +82,16 @@ void PictureAndOverlay::showWindows()
 void PictureAndOverlay::setOverlayOpacity(int alpha) { m_overlay.setAlphaBlend(alpha); }
 void PictureAndOverlay::setOverlayColour(Colour colour) { m_overlay.setColour(colour); }
 void PictureAndOverlay::showText(const QString &text) { m_picture.suggestionLine->setCaption(text); }
-// All the modes' pictures are JPEG files.
-void PictureAndOverlay::loadPicture(const QString &file) { m_picture.picture->setPicture(JpegPicture::load(file)); }
+// All the modes' pictures are JPEG files. One whose file system does not answer within the
+// wait is as a missing one: the window keeps the picture it has. What load() raises in time
+// is raised here.
+void PictureAndOverlay::loadPicture(const QString &file)
+{
+    const std::optional<std::shared_ptr<JpegPicture>> picture = callWithin<std::shared_ptr<JpegPicture>>(
+        kFileSystemWait, [file] { return JpegPicture::load(file); });
+    if (picture)
+        m_picture.picture->setPicture(*picture);
+}
 void PictureAndOverlay::stretchPicture() { m_picture.picture->setMode(PictureView::Mode::Stretch); }
 void PictureAndOverlay::hideOverlay() { m_overlay.dismiss(); }
 void PictureAndOverlay::hidePicture() { m_picture.dismiss(); }

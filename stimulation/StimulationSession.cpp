@@ -1,5 +1,6 @@
 #include "stimulation/StimulationSession.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Places.h"
 #include "platform/desktop/Inhibitor.h"
 #include "platform/media/SoundPlayer.h"
@@ -50,10 +51,24 @@ StimulationSession::StimulationSession(Clock &clock, SoundPlayer *sound, const Q
 
 StimulationSession::~StimulationSession() { holdScreen(false); }
 
-QString StimulationSession::modeFile(const char *name) const
+StimulationSession::ModeFiles StimulationSession::findModeFiles(const char *picture, const char *sound) const
 {
-    // The working directory first, then the user's, the system's and the program's own folders.
-    return findDataFile(QString::fromLatin1(name), m_modeFolders);
+    // The working directory first, then the user's, the system's and the program's own
+    // folders; a folder of the picture's name is no picture. Looked up on a worker: files on
+    // a file system that does not answer are as missing ones.
+    const QStringList folders = m_modeFolders;
+    const QString pictureName = picture ? QString::fromLatin1(picture) : QString();
+    const QString soundName = QString::fromLatin1(sound);
+    return callWithin<ModeFiles>(kFileSystemWait, [folders, pictureName, soundName] {
+               ModeFiles found;
+               if (!pictureName.isEmpty()) {
+                   found.picture = findDataFile(pictureName, folders);
+                   if (!QFileInfo(found.picture).isFile())
+                       found.picture.clear();
+               }
+               found.sound = findDataFile(soundName, folders);
+               return found;
+           }).value_or(ModeFiles{});
 }
 
 void StimulationSession::playLooping(const QString &file)
@@ -80,17 +95,17 @@ void StimulationSession::start(Mode which)
     m_redPhaseTimer.setInterval(mode.halfPeriodMs);
     m_greenPhaseTimer.setInterval(mode.halfPeriodMs);
     showRedPhase();
-    // Looked up in the working directory first; a folder of that name is no picture, and
-    // without one the window keeps the picture it has. All the presets' pictures are JPEG files.
-    const QString picture = modeFile(mode.picture);
-    if (QFileInfo(picture).isFile())
-        m_view.loadPicture(picture);
+    // Without a picture the window keeps the one it has. All the presets' pictures are JPEG
+    // files.
+    const ModeFiles files = findModeFiles(mode.picture, mode.sound);
+    if (!files.picture.isEmpty())
+        m_view.loadPicture(files.picture);
     m_view.stretchPicture();
     showDigitRow();
-    playLooping(modeFile(mode.sound));
+    playLooping(files.sound);
 }
 
-void StimulationSession::playSound() { playLooping(modeFile(presetOf(Mode::Energy).sound)); }
+void StimulationSession::playSound() { playLooping(findModeFiles(nullptr, presetOf(Mode::Energy).sound).sound); }
 void StimulationSession::stopSound() { playLooping(QString()); }
 
 void StimulationSession::overlayClicked()

@@ -87,7 +87,11 @@ private:
     void onGreenPhaseEnd() { showRedPhase(); }
     void onSuggestionEnd() { showDigitRow(); }
     void onDigitRowEnd() { showSuggestion(); }
-    QString modeFile(const char *name) const;
+    struct ModeFiles {
+        QString picture; // empty: none to show
+        QString sound;   // empty: silence
+    };
+    ModeFiles findModeFiles(const char *picture, const char *sound) const;
     // Before a way out hides the overlay, the picture window or both: when nothing will be
     // left, the focus goes back (StimulationView::returnFocus).
     void handBackFocusIfLast(bool overlayGoes, bool pictureGoes);

@@ -61,7 +61,7 @@ QString RegularFile::errorText() const
     return QString::fromLocal8Bit(std::strerror(m_error));
 }
 
-bool RegularFile::readAll(QByteArray *bytes, qint64 maxBytes, bool *tooBig)
+bool RegularFile::readAll(QByteArray *bytes, qint64 maxBytes, bool *tooBig, std::atomic<qint64> *progress)
 {
     bytes->clear();
     if (tooBig)
@@ -85,6 +85,8 @@ bool RegularFile::readAll(QByteArray *bytes, qint64 maxBytes, bool *tooBig)
         if (n == 0)
             return true;
         bytes->append(buffer, qsizetype(n));
+        if (progress)
+            progress->store(bytes->size(), std::memory_order_relaxed);
         if (bytes->size() > maxBytes) {
             bytes->truncate(qsizetype(maxBytes));
             if (tooBig)

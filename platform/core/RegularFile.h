@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace platform {
@@ -39,8 +40,9 @@ public:
     int error() const { return m_error; }
 
     // Reads the whole file, at most maxBytes. False on a read error or when the file holds
-    // more than maxBytes (then *tooBig is set); what was read is in *bytes.
-    bool readAll(QByteArray *bytes, qint64 maxBytes, bool *tooBig = nullptr);
+    // more than maxBytes (then *tooBig is set); what was read is in *bytes. *progress, when
+    // given, follows the bytes read for another thread to watch.
+    bool readAll(QByteArray *bytes, qint64 maxBytes, bool *tooBig = nullptr, std::atomic<qint64> *progress = nullptr);
 
 private:
     int m_fd = -1;

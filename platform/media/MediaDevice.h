@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+#include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -11,6 +14,22 @@ public:
     // Closes the open device, if any, then opens the file synchronously. On failure raises
     // MediaDeviceError with the decoder's text, and no device is open afterwards.
     virtual void open(const QByteArray &path) = 0;
+    // open() for a file that may lie on a file system that stops answering: waits at most
+    // `wait`. True once the file opened; raises as open() does when it failed in time. False
+    // when the file system has not answered: the open goes on in the background, and `late`
+    // gets its outcome on the main thread (an empty text: the track is open; else why not),
+    // unless close() or another open came first. This default opens at once.
+    virtual bool openWithin(const QByteArray &path, std::chrono::milliseconds wait,
+                            std::function<void(const QString &error)> late)
+    {
+        Q_UNUSED(wait);
+        Q_UNUSED(late);
+        open(path);
+        return true;
+    }
+    // How many bytes an open still going on has read so far: while it grows, the file system
+    // answers, slowly.
+    virtual qint64 openProgress() const { return 0; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     // Asynchronous, from the current position; from the start when position == length.

@@ -26,6 +26,21 @@ void MediaPlayer::open()
     m_device->open(fileName);
 }
 
+bool MediaPlayer::openWithin(std::chrono::milliseconds wait, std::function<void(const QString &error)> late)
+{
+    if (!m_device)
+        throw MediaDeviceError(QStringLiteral("No media device"));
+    return m_device->openWithin(fileName, wait, std::move(late));
+}
+
+qint64 MediaPlayer::openProgress() const { return m_device ? m_device->openProgress() : 0; }
+
+void MediaPlayer::close()
+{
+    if (m_device)
+        m_device->close();
+}
+
 void MediaPlayer::play()
 {
     requireOpen();

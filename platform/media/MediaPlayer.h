@@ -3,7 +3,10 @@
 // the application's media device. Positions and lengths are milliseconds.
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+#include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -24,6 +27,13 @@ public:
     // Closes what is open, then opens fileName; raises MediaDeviceError with the decoder's
     // text, and then nothing is open.
     void open();
+    // open() waiting at most `wait` for the file system (MediaDevice::openWithin): false when
+    // the open goes on, to end in `late`.
+    bool openWithin(std::chrono::milliseconds wait, std::function<void(const QString &error)> late);
+    // How far a late open has read (MediaDevice::openProgress).
+    qint64 openProgress() const;
+    // Closes what is open and drops an open still going on.
+    void close();
     // Asynchronous, from the current position (from the start once the end was reached).
     // play(), stop() and length() raise MediaDeviceError "No MCI device open" with nothing open.
     void play();

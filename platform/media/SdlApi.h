@@ -20,6 +20,7 @@
     X(SDL_PeepEvents)                                                                                                  \
     X(SDL_AllocRW)                                                                                                     \
     X(SDL_FreeRW)                                                                                                      \
+    X(SDL_RWFromConstMem)                                                                                              \
     X(SDL_NewAudioStream)                                                                                              \
     X(SDL_AudioStreamPut)                                                                                              \
     X(SDL_AudioStreamGet)                                                                                              \

@@ -1,5 +1,6 @@
 #include "platform/media/SdlMediaDevice.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
 
@@ -11,6 +12,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
 
 namespace platform {
 
@@ -27,22 +31,25 @@ qint32 secondsToMs(double seconds)
     return ms >= double(INT_MAX) ? INT_MAX : qint32(ms);
 }
 
-// The decoder over the file, or nullptr with the reason in *error.
-Mix_Music *loadMusic(const QByteArray &path, QString *error)
+// A track is read whole into memory before it plays, on a worker (BoundedCall.h): the decoder
+// then never reads the file on SDL's audio thread, where a read that stalls would hold the
+// mixer's lock (and the window's thread at its next question to the mixer) and would end
+// the track when it failed; and the output's return rebuilds the decoder from memory. Three
+// hours of MP3 at 320 kbit/s fit; a bigger file, and an empty one, are read by the decoder as
+// they always were.
+constexpr qint64 kMaxTrackBytesInMemory = 512 * 1024 * 1024;
+
+// The decoder over `bytes` (which must outlive it), or over the file on `fd` (which it then
+// owns); nullptr with the reason in *error.
+Mix_Music *musicOver(const QByteArray &path, const QByteArray &bytes, int fd, QString *error)
 {
-    // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
-    RegularFile file(path);
-    if (!file.isOpen()) {
-        *error = QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file.errorText());
-        return nullptr;
-    }
-    SDL_RWops *rw = sdlFileOver(file.release());
+    SDL_RWops *rw = fd >= 0 ? sdlFileOver(fd) : sdl()->SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
     if (!rw) {
         *error = QString::fromUtf8(sdl()->SDL_GetError());
         return nullptr;
     }
     // The decoder is chosen by the name first, as SDL_mixer does for a file it opens itself
-    // (the list holds "*.mp3" names only); the music owns the file from here, and a failed
+    // (the list holds "*.mp3" names only); the music owns its source from here, and a failed
     // load closes it.
     const Mix_MusicType type = path.toLower().endsWith(".mp3") ? MUS_MP3 : MUS_NONE;
     Mix_Music *music = sdl()->Mix_LoadMUSType_RW(rw, type, 1);
@@ -51,6 +58,46 @@ Mix_Music *loadMusic(const QByteArray &path, QString *error)
         *error = text.isEmpty() ? QStringLiteral("Unknown error code") : text;
     }
     return music;
+}
+
+} // namespace
+
+// What a worker read of a track: its bytes, or the open file itself when it is streamed, or
+// why it cannot be played.
+struct SdlMediaDevice::ReadTrack {
+    QByteArray bytes;
+    std::shared_ptr<RegularFile> streamed;
+    QString error;
+};
+
+namespace {
+
+SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> *progress)
+{
+    SdlMediaDevice::ReadTrack track;
+    // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
+    auto file = std::make_shared<RegularFile>(path);
+    if (!file->isOpen()) {
+        track.error = QStringLiteral("Couldn't open '%1': %2").arg(QFile::decodeName(path), file->errorText());
+        return track;
+    }
+    bool tooBig = false;
+    const bool fits = file->info().st_size <= kMaxTrackBytesInMemory;
+    if (fits && file->readAll(&track.bytes, kMaxTrackBytesInMemory, &tooBig, progress)) {
+        if (!track.bytes.isEmpty())
+            return track;
+    } else if (fits && !tooBig) {
+        track.error = QStringLiteral("Couldn't read '%1': %2")
+                          .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(file->error())));
+        return track;
+    }
+    track.bytes.clear();
+    if (::lseek(file->descriptor(), 0, SEEK_SET) != 0) {
+        track.error = QStringLiteral("Couldn't read '%1'").arg(QFile::decodeName(path));
+        return track;
+    }
+    track.streamed = std::move(file);
+    return track;
 }
 
 } // namespace
@@ -68,10 +115,53 @@ void SdlMediaDevice::open(const QByteArray &path)
     close();
     if (!AudioOutput::ensureOpen())
         throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
+    load(path, readTrack(path, nullptr));
+}
+
+bool SdlMediaDevice::openWithin(const QByteArray &path, std::chrono::milliseconds wait,
+                                std::function<void(const QString &error)> late)
+{
+    close();
+    if (!AudioOutput::ensureOpen())
+        throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
+    const quint64 opening = m_opens;
+    auto progress = std::make_shared<std::atomic<qint64>>(0);
+    m_progress = progress;
+    std::optional<ReadTrack> track = callWithin<ReadTrack>(
+        wait, [path, progress] { return readTrack(path, progress.get()); },
+        [this, alive = std::weak_ptr<int>(m_alive), opening, path, late = std::move(late)](ReadTrack track) {
+            if (!alive.lock() || m_opens != opening)
+                return; // closed, or another track opened since
+            m_progress.reset();
+            QString error;
+            try {
+                load(path, std::move(track));
+            } catch (const MediaDeviceError &e) {
+                error = e.message();
+            }
+            if (late)
+                late(error);
+        });
+    if (!track)
+        return false;
+    m_progress.reset();
+    load(path, std::move(*track));
+    return true;
+}
+
+qint64 SdlMediaDevice::openProgress() const { return m_progress ? m_progress->load(std::memory_order_relaxed) : 0; }
+
+void SdlMediaDevice::load(const QByteArray &path, ReadTrack track)
+{
+    if (!track.error.isEmpty())
+        throw MediaDeviceError(track.error);
     QString error;
-    Mix_Music *music = loadMusic(path, &error);
-    if (!music)
+    m_bytes = std::move(track.bytes);
+    Mix_Music *music = musicOver(path, m_bytes, track.streamed ? track.streamed->release() : -1, &error);
+    if (!music) {
+        m_bytes.clear();
         throw MediaDeviceError(error);
+    }
     m_music = music;
     m_open = true;
     m_path = path;
@@ -83,6 +173,8 @@ void SdlMediaDevice::open(const QByteArray &path)
 
 void SdlMediaDevice::close()
 {
+    ++m_opens;
+    m_progress.reset();
     if (!m_open)
         return;
     if (m_music) {
@@ -91,6 +183,7 @@ void SdlMediaDevice::close()
         sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
     }
     m_music = nullptr;
+    m_bytes.clear();
     m_open = false;
     m_path.clear();
     m_suspended = false;
@@ -196,7 +289,13 @@ void SdlMediaDevice::outputBack()
         return;
     m_suspended = false;
     QString error;
-    m_music = loadMusic(m_path, &error);
+    if (!m_bytes.isEmpty()) {
+        m_music = musicOver(m_path, m_bytes, -1, &error);
+    } else {
+        // A track too big to hold is opened again, as it was the first time.
+        RegularFile file(m_path);
+        m_music = file.isOpen() ? musicOver(m_path, QByteArray(), file.release(), &error) : nullptr;
+    }
     if (m_state == State::Playing)
         startAt(m_heldAt);
 }

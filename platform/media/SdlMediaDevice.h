@@ -12,16 +12,18 @@
 // When the output's device is lost (AudioOutput.h), the device stays open as the player sees
 // it, and holds its position: a track that was playing is neither playing on nor at its end
 // while the device is away, so the player does not move on. Its decoder is freed with the
-// mixer; once the output is back the file is opened again and the track goes on from where
-// it was (SDL_mixer seeks in an MP3). A track that cannot be opened again then ends, as a
-// decoder that stops does.
+// mixer; once the output is back a new decoder is made over the track's bytes, which are held
+// in memory (a file too big to hold is opened again), and the track goes on from where it was
+// (SDL_mixer seeks in an MP3). A track that cannot be opened again then ends, as a decoder
+// that stops does.
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MediaDevice.h"
 
 #include <QByteArray>
-
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 struct _Mix_Music;
 
@@ -36,6 +38,10 @@ public:
 
     // Without an audio output, raises MediaDeviceError "No audio output device (...)".
     void open(const QByteArray &path) override;
+    // The track is read whole into memory on a worker before it plays (see the .cpp).
+    bool openWithin(const QByteArray &path, std::chrono::milliseconds wait,
+                    std::function<void(const QString &error)> late) override;
+    qint64 openProgress() const override;
     void close() override;
     bool isOpen() const override { return m_open; }
     void play() override;
@@ -43,8 +49,12 @@ public:
     qint32 position() const override;
     qint32 length() const override { return m_length; }
 
+    struct ReadTrack;
+
 private:
     enum class State { Stopped, Playing, Finished };
+    // Makes the music of what a worker read; raises as open() does.
+    void load(const QByteArray &path, ReadTrack track);
     // Notices a decoder that has run out; updates the state (hence mutable).
     void refresh() const;
     qint32 decoderPosition() const;
@@ -60,6 +70,13 @@ private:
     // nullptr while suspended, or after the file could not be opened again (a decoder that
     // does not play).
     _Mix_Music *m_music = nullptr;
+    // The track's bytes, which the music reads while it plays.
+    QByteArray m_bytes;
+    // Counts the opens and closes: a late open is taken only if nothing came after it.
+    quint64 m_opens = 0;
+    // Tells a late open whether the device still exists.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::shared_ptr<std::atomic<qint64>> m_progress;
     qint32 m_length = 0;
     mutable State m_state = State::Stopped;
     mutable qint32 m_stoppedAt = 0;

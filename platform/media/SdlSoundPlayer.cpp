@@ -1,5 +1,6 @@
 #include "platform/media/SdlSoundPlayer.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/RegularFile.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DecodedSound.h"
@@ -93,9 +94,13 @@ void SdlSoundPlayer::start(const QString &name, size_t at)
         m_resumeAt = 0;
         return;
     }
-    RegularFile file(QFile::encodeName(name));
-    if (!file.isOpen())
+    // Opened on a worker: a file on a file system that does not answer within the wait is as
+    // a missing one. The reads are the decoder's worker's (DecodedSound).
+    const std::optional<std::shared_ptr<RegularFile>> opened = callWithin<std::shared_ptr<RegularFile>>(
+        kFileSystemWait, [path = QFile::encodeName(name)] { return std::make_shared<RegularFile>(path); });
+    if (!opened || !(*opened)->isOpen())
         return;
+    RegularFile &file = **opened;
     OutputFormat format;
     if (!sdl()->Mix_QuerySpec(&format.frequency, &format.format, &format.channels) || format.frameBytes() <= 0)
         return;

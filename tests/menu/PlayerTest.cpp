@@ -509,3 +509,106 @@ TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
     EXPECT_TRUE(remote.canGoNext());
     EXPECT_GT(services.mediaControls->changes, changes);
 }
+
+// A track whose file system answers late: the name is shown and the window goes on; the
+// track plays once it has opened, and the message comes when it fails or stops answering
+// (a whole period without a byte read); a stop meanwhile drops it.
+TEST_F(Player, LateOpen)
+{
+    enum class End { Opens, Fails, StopsAnswering, ReadsSlowlyThenOpens, StoppedMeanwhile };
+    const struct {
+        const char *name;
+        End end;
+        QString caption; // after the end
+        QStringList messages;
+        bool plays;
+    } rows[] = {
+        {"opens", End::Opens, "Stop", {}, true},
+        {"fails", End::Fails, "Stop", {kFileAccessError}, false},
+        {"stops answering", End::StopsAnswering, "Stop", {kFileAccessError}, false},
+        {"reads slowly", End::ReadsSlowlyThenOpens, "Stop", {}, true},
+        {"stopped meanwhile", End::StoppedMeanwhile, "Play", {}, false},
+    };
+    start({"a.mp3", "b.mp3"});
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        services.messages->messages.clear();
+        media().calls.clear();
+        clickEntry(0); // a plays, its tick runs
+        tick(2);
+        media().latePaths << track("b.mp3");
+        if (row.end == End::Fails)
+            media().failingPaths << track("b.mp3");
+        clickEntry(1);
+        EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
+        EXPECT_TRUE(media().openPending());
+        EXPECT_FALSE(media().isOpen()) << "the track before is closed";
+        EXPECT_TRUE(services.messages->messages.isEmpty());
+        tick(2);
+        EXPECT_EQ(elapsed(), QStringLiteral("0:02")) << "no tick while the open goes on";
+        switch (row.end) {
+        case End::Opens:
+        case End::Fails:
+            media().endLateOpen();
+            break;
+        case End::StopsAnswering:
+            tick(FolderPlayer::kLateOpenMs / 1000);
+            EXPECT_FALSE(media().openPending()) << "the late open is dropped";
+            break;
+        case End::ReadsSlowlyThenOpens:
+            for (int period = 1; period <= 3; ++period) {
+                media().lateProgress = period * 1000;
+                tick(FolderPlayer::kLateOpenMs / 1000);
+            }
+            EXPECT_TRUE(services.messages->messages.isEmpty());
+            media().endLateOpen();
+            break;
+        case End::StoppedMeanwhile:
+            clickButton();
+            EXPECT_FALSE(media().openPending());
+            tick(FolderPlayer::kLateOpenMs / 1000);
+            break;
+        }
+        EXPECT_EQ(services.messages->messages, row.messages);
+        EXPECT_EQ(caption(), row.caption);
+        EXPECT_EQ(media().playing(), row.plays);
+        if (row.plays) {
+            EXPECT_EQ(media().calls.mid(media().calls.size() - 2), (QByteArrayList{"open " + track("b.mp3"), "play"}));
+            tick();
+            EXPECT_EQ(elapsed(), QStringLiteral("0:01")) << "counted from the late start";
+        }
+        EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join(" | ").toStdString();
+        media().latePaths.clear();
+        media().failingPaths.clear();
+        media().lateProgress = 0;
+        if (caption() == QStringLiteral("Stop"))
+            clickButton();
+        services.errors->messages.clear();
+    }
+}
+
+// A track that ends while the chosen folder's listing is late waits for it, then advances on
+// the new list as at any end; nothing plays and nothing is reported meanwhile.
+TEST_F(Player, EndWhileTheListingIsLate)
+{
+    makeFiles(desktop + "/later", {"y.mp3", "x.mp3"});
+    start({"a.mp3", "b.mp3"});
+    clickEntry(0);
+    FolderPlayer &player = *windows.menu->player;
+    player.setListingPending(true);
+    windows.menu->playList->clear(); // as a late listing leaves it
+    media().calls.clear();
+    media().finishTrack();
+    tick(3);
+    EXPECT_EQ(media().calls, QByteArrayList{"stop"});
+    EXPECT_EQ(caption(), QStringLiteral("Stop"));
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+
+    player.setFolder(desktop + "/later/");
+    windows.menu->listTracks(player.folder());
+    player.setListingPending(false);
+    player.listingArrived();
+    EXPECT_EQ(media().calls.mid(1), (QByteArrayList{"open " + desktop + "/later//y.mp3", "play"}));
+    EXPECT_EQ(player.state(), FolderPlayer::State::Playing);
+    EXPECT_TRUE(services.errors->messages.isEmpty());
+}

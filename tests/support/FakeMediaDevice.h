@@ -23,8 +23,39 @@ public:
         positionMs = 0;
         opened << path;
     }
+    // A path in latePaths does not answer in time: the open stays pending until the test
+    // ends it (endLateOpen) or a close or another open drops it.
+    bool openWithin(const QByteArray &path, std::chrono::milliseconds wait,
+                    std::function<void(const QString &error)> late) override
+    {
+        if (!latePaths.contains(path))
+            return MediaDevice::openWithin(path, wait, std::move(late));
+        close();
+        calls << "late open " + path;
+        m_late = std::move(late);
+        m_latePath = path;
+        return false;
+    }
+    qint64 openProgress() const override { return m_late ? lateProgress : 0; }
+    bool openPending() const { return bool(m_late); }
+    // The late open ends: opened, or failed when failing says so.
+    void endLateOpen()
+    {
+        auto late = std::move(m_late);
+        m_late = nullptr;
+        const QByteArray path = m_latePath;
+        QString error;
+        latePaths.remove(path);
+        try {
+            open(path);
+        } catch (const platform::Error &e) {
+            error = e.message();
+        }
+        late(error);
+    }
     void close() override
     {
+        m_late = nullptr;
         if (m_open)
             calls << "close";
         m_open = false;
@@ -63,6 +94,8 @@ public:
     qint32 lengthMs = 180000;
     bool failAllOpens = false;
     QSet<QByteArray> failingPaths;
+    QSet<QByteArray> latePaths;
+    qint64 lateProgress = 0;
 
     // What a test reads: every call in order, and the paths opened successfully.
     QByteArrayList calls;
@@ -73,6 +106,8 @@ public:
 private:
     bool m_open = false;
     bool m_playing = false;
+    std::function<void(const QString &)> m_late;
+    QByteArray m_latePath;
 };
 
 } // namespace testing_support

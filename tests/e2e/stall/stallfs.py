@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""A read-only FUSE view of a folder that stops answering on request, as a network share
+does when its server goes away: while the flag file exists, listing a folder that matches
+--stall-list and reading a file that matches --stall-read sleep until the flag goes (at
+most 60 s). Everything else answers at once.
+
+    stallfs.py SOURCE MOUNTPOINT FLAG [--stall-list GLOB]... [--stall-read GLOB]...
+"""
+import argparse
+import errno
+import fnmatch
+import os
+import time
+
+from fusepy import FUSE, FuseOSError, Operations
+
+
+class StallingView(Operations):
+    def __init__(self, source, flag, list_globs, read_globs):
+        self.source, self.flag = source, flag
+        self.list_globs, self.read_globs = list_globs, read_globs
+
+    def _real(self, path):
+        return os.path.join(self.source, path.lstrip('/'))
+
+    def _stall(self, path, globs):
+        if not any(fnmatch.fnmatch(path, g) for g in globs):
+            return
+        limit = time.monotonic() + 60
+        while os.path.exists(self.flag) and time.monotonic() < limit:
+            time.sleep(0.05)
+
+    def getattr(self, path, fh=None):
+        try:
+            st = os.lstat(self._real(path))
+        except OSError as e:
+            raise FuseOSError(e.errno)
+        return {k: getattr(st, k) for k in ('st_mode', 'st_nlink', 'st_size', 'st_uid', 'st_gid',
+                                            'st_atime', 'st_mtime', 'st_ctime')}
+
+    def readdir(self, path, fh):
+        self._stall(path, self.list_globs)
+        return ['.', '..'] + os.listdir(self._real(path))
+
+    def readlink(self, path):
+        return os.readlink(self._real(path))
+
+    def open(self, path, flags):
+        if flags & (os.O_WRONLY | os.O_RDWR):
+            raise FuseOSError(errno.EROFS)
+        return os.open(self._real(path), os.O_RDONLY)
+
+    def read(self, path, size, offset, fh):
+        self._stall(path, self.read_globs)
+        return os.pread(fh, size, offset)
+
+    def release(self, path, fh):
+        os.close(fh)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('source')
+    parser.add_argument('mountpoint')
+    parser.add_argument('flag')
+    parser.add_argument('--stall-list', action='append', default=[])
+    parser.add_argument('--stall-read', action='append', default=[])
+    a = parser.parse_args()
+    # direct_io: every read reaches this process (no page cache), so a stall is a stall.
+    FUSE(StallingView(os.path.abspath(a.source), os.path.abspath(a.flag), a.stall_list, a.stall_read),
+         a.mountpoint, foreground=True, nothreads=False, ro=True, direct_io=True)
+
+
+if __name__ == '__main__':
+    main()
