@@ -58,6 +58,8 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_watch, [this](QWindow *focus) {
         if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible()) {
             m_picture.raise();
+            // Without a window manager nothing keeps the overlay above its owner.
+            m_overlay.raise();
             // Mapped without the focus over the menu window, the picture window is marked
             // as asking for attention by mutter and Marco; it has all it asks for.
             x11::withdrawAttentionRequest(&m_picture);
