@@ -56,6 +56,7 @@ if [ ! -s "$base" ] || [ -n "${MIRVANE_FRESH_REBUILD:-}" ]; then
 fi
 
 root=$(mktemp -d /var/tmp/mirvane-fresh.XXXXXX)
+chmod 755 "$root" # it is the root's "/": users other than root must get through it
 mounted=()
 cleanup() {
   # Whatever the tests left running in the root holds its mounts.
