@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -72,9 +73,28 @@ void PictureAndOverlay::showWindows()
     // full-screen window above its toolbar only while it or a window of its own has the
     // focus, and xfwm4 moves a full-screen window that loses the focus down among the
     // ordinary windows, under its panel.
+    // A mode covers the monitor the user started it from, not the first one. Windows already
+    // shown stay where they are: they follow their own screen (ScreenCover).
+    if (QScreen *screen = screenToCover()) {
+        for (QWidget *window : {static_cast<QWidget *>(&m_picture), static_cast<QWidget *>(&m_overlay)}) {
+            if (window->isVisible())
+                continue;
+            // Moved on its native window: QWidget::setScreen would make that one anew, and
+            // lose what was set on it.
+            window->winId();
+            if (QWindow *native = window->windowHandle(); native && native->screen() != screen)
+                native->setScreen(screen);
+        }
+    }
     m_picture.present(AppWindow::Focus::Leave);
     m_overlay.present(); // shown last, so it lies above the picture window; marked as the
                          // picture window's in the constructor's connection
+}
+
+QScreen *PictureAndOverlay::screenToCover() const
+{
+    // The menu window may lie across two monitors: Qt gives it the one that holds its centre.
+    return m_origin.screen();
 }
 
 void PictureAndOverlay::setOverlayOpacity(int alpha) { m_overlay.setAlphaBlend(alpha); }
