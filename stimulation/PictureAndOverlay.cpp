@@ -66,6 +66,7 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
 
 void PictureAndOverlay::showWindows()
 {
+    moveToScreenToCover();
     // Two full-screen windows of one program are stacked as the window manager likes: xfwm4
     // put the picture window on top at every start, however late the overlay was raised. A
     // window that belongs to another (transient for it) is kept above it by every EWMH window
@@ -73,19 +74,6 @@ void PictureAndOverlay::showWindows()
     // full-screen window above its toolbar only while it or a window of its own has the
     // focus, and xfwm4 moves a full-screen window that loses the focus down among the
     // ordinary windows, under its panel.
-    // A mode covers the monitor the user started it from, not the first one. Windows already
-    // shown stay where they are: they follow their own screen (ScreenCover).
-    if (QScreen *screen = screenToCover()) {
-        for (QWidget *window : {static_cast<QWidget *>(&m_picture), static_cast<QWidget *>(&m_overlay)}) {
-            if (window->isVisible())
-                continue;
-            // Moved on its native window: QWidget::setScreen would make that one anew, and
-            // lose what was set on it.
-            window->winId();
-            if (QWindow *native = window->windowHandle(); native && native->screen() != screen)
-                native->setScreen(screen);
-        }
-    }
     m_picture.present(AppWindow::Focus::Leave);
     m_overlay.present(); // shown last, so it lies above the picture window; marked as the
                          // picture window's in the constructor's connection
@@ -95,6 +83,23 @@ QScreen *PictureAndOverlay::screenToCover() const
 {
     // The menu window may lie across two monitors: Qt gives it the one that holds its centre.
     return m_origin.screen();
+}
+
+void PictureAndOverlay::moveToScreenToCover()
+{
+    // Windows already shown stay where they are: they follow their own screen (ScreenCover).
+    QScreen *screen = screenToCover();
+    if (!screen)
+        return;
+    for (QWidget *window : {static_cast<QWidget *>(&m_picture), static_cast<QWidget *>(&m_overlay)}) {
+        if (window->isVisible() || window->screen() == screen)
+            continue;
+        // Moved on its native window, made first if need be: QWidget::setScreen leaves a window
+        // on its old screen, and Qt makes a window on its owner's. ScreenCover then fits it.
+        window->winId();
+        if (QWindow *native = window->windowHandle())
+            native->setScreen(screen);
+    }
 }
 
 void PictureAndOverlay::setOverlayOpacity(int alpha) { m_overlay.setAlphaBlend(alpha); }

@@ -34,6 +34,8 @@ private:
     // The one place that chooses the monitor a mode covers: the one of the window the mode
     // was started from.
     QScreen *screenToCover() const;
+    // Puts the hidden windows on that monitor before a show.
+    void moveToScreenToCover();
     void checkTakenAway();
 
     PictureWindow &m_picture;

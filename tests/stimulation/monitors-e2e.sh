@@ -54,6 +54,10 @@ for w in "$overlay" "$picture"; do
   [ "$(window_geometry "$w")" = "1280x1024+1280+0" ] \
     || fail "$(window_name "$w") does not cover the right monitor: $(window_geometry "$w")"
 done
+# Moved before their first show, the windows made no native windows of their owner's controls.
+for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+  [ -n "$(window_name "$w")" ] || fail "an unnamed window $w ($(window_geometry "$w")) came up"
+done
 seen=$(flickers 1920 900) || fail "no flicker over the picture on the right monitor:$seen"
 echo "the mode covers the right monitor:$seen"
 left_monitor left-during
