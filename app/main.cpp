@@ -49,6 +49,9 @@ int main(int argc, char **argv)
     platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
     QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
+    // A window given its native window early (to move it to another screen before its show)
+    // would otherwise make every control of its owner window native too.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -69,6 +70,7 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
 
 void PictureAndOverlay::showWindows()
 {
+    moveToScreenToCover();
     // Two full-screen windows of one program are stacked as the window manager likes: xfwm4
     // put the picture window on top at every start, however late the overlay was raised. A
     // window that belongs to another (transient for it) is kept above it by every EWMH window
@@ -79,6 +81,29 @@ void PictureAndOverlay::showWindows()
     m_picture.present(AppWindow::Focus::Leave);
     m_overlay.present(); // shown last, so it lies above the picture window; marked as the
                          // picture window's in the constructor's connection
+}
+
+QScreen *PictureAndOverlay::screenToCover() const
+{
+    // The menu window may lie across two monitors: Qt gives it the one that holds its centre.
+    return m_origin.screen();
+}
+
+void PictureAndOverlay::moveToScreenToCover()
+{
+    // Windows already shown stay where they are: they follow their own screen (ScreenCover).
+    QScreen *screen = screenToCover();
+    if (!screen)
+        return;
+    for (QWidget *window : {static_cast<QWidget *>(&m_picture), static_cast<QWidget *>(&m_overlay)}) {
+        if (window->isVisible() || window->screen() == screen)
+            continue;
+        // Moved on its native window, made first if need be: QWidget::setScreen leaves a window
+        // on its old screen, and Qt makes a window on its owner's. ScreenCover then fits it.
+        window->winId();
+        if (QWindow *native = window->windowHandle())
+            native->setScreen(screen);
+    }
 }
 
 void PictureAndOverlay::setOverlayOpacity(int alpha) { m_overlay.setAlphaBlend(alpha); }

@@ -6,6 +6,7 @@
 #include "platform/widgets/AppWindow.h"
 
 class PictureWindow;
+class QScreen;
 class FlickerOverlay;
 
 class PictureAndOverlay final : public StimulationView {
@@ -30,6 +31,11 @@ public:
 
 private:
     class Watch;
+    // The one place that chooses the monitor a mode covers: the one of the window the mode
+    // was started from.
+    QScreen *screenToCover() const;
+    // Puts the hidden windows on that monitor before a show.
+    void moveToScreenToCover();
     void checkTakenAway();
 
     PictureWindow &m_picture;

@@ -86,6 +86,10 @@ void TitleWindow::openMenu() { m_windows.menu->present(); }
 
 void TitleWindow::startFitting()
 {
+    // Grown to the work area where it cannot be placed, the window would grow from wherever
+    // the compositor put it, half off the screen: it keeps its designed size there.
+    if (!windowsCanBePlaced())
+        return;
     m_fitting = true;
     followWorkArea(screen());
     // Moved to another screen (by the window manager, or by Qt when a screen goes away): the

@@ -68,7 +68,18 @@ int execAboveTheProgram(QMessageBox &box)
         box.windowHandle()->setTransientParent(front->windowHandle());
     }
     centreWhenShown(box, front);
-    return box.exec();
+    // Where the window system gives the keyboard to a window the box blocks (a Wayland
+    // compositor focuses whatever window is clicked), the keys would go nowhere: the box asks
+    // for the focus back. X11 window managers hand it to the box themselves.
+    QMetaObject::Connection takeFocusBack;
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        takeFocusBack = QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&box](QWindow *focus) {
+            if (focus && focus != box.windowHandle() && box.isVisible())
+                box.activateWindow();
+        });
+    const int answer = box.exec();
+    QObject::disconnect(takeFocusBack);
+    return answer;
 }
 
 } // namespace

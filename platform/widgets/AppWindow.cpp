@@ -4,6 +4,7 @@
 #include "platform/widgets/X11Window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 
 namespace platform {
 
@@ -113,5 +114,7 @@ void AppWindow::closeEvent(QCloseEvent *event)
     if (m_endProgram)
         m_endProgram();
 }
+
+bool windowsCanBePlaced() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 } // namespace platform

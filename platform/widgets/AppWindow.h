@@ -10,6 +10,10 @@
 
 namespace platform {
 
+// False where the window system keeps the placing of windows to itself (Wayland: a move is
+// ignored, the compositor puts each window where it likes).
+bool windowsCanBePlaced();
+
 class AppWindow : public QWidget {
     Q_OBJECT
 public:

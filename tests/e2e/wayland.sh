@@ -3,6 +3,11 @@
 # Qt's Wayland platform, as a user who is not root (sway refuses root).
 # - the title window fades in (its pixels rise from the desktop's towards its own over the
 #   eight seconds) with no "does not support setting window opacity" on standard error;
+# - the title window and the notice keep their sizes, though Wayland will not let them be
+#   placed;
+# - the flashing-light notice of the first start, the menu window's own (a transient of it),
+#   stays above the menu window when the user clicks that window beside it, and answers
+#   Escape (nothing starts) and Return (the mode starts);
 # - a mode started from the menu window shows the picture blended with the overlay's red and
 #   green, which the overlay paints itself (Qt cannot set a window's opacity there);
 # - Escape leaves the mode.
@@ -37,15 +42,19 @@ trap cleanup EXIT
 cp "$exe" "$work/mirvane"
 cp "$here/wayland-click.py" "$work/"
 uniform_pictures
-printf '[safety]\nacknowledged=1\n' >"$work/trance.ini"
 # Windows float at the sizes they ask for, without borders, so that a control lies at its
-# window's corner plus its designed place.
+# window's corner plus its designed place; the menu window tiles, as an ordinary window does
+# under sway's own configuration (its controls then lie at the output's corner), so that
+# sway's rule for boxes that belong to a window holds: they float above it.
 cat >"$work/sway.conf" <<'CONF'
 xwayland disable
 output HEADLESS-1 resolution 1280x1024 position 0 0 background #404040 solid_color
 default_border none
 default_floating_border none
 for_window [title=".*"] floating enable
+for_window [title="^Menu$"] floating disable
+# A window that asks for the focus gets it; sway's default only marks it urgent.
+focus_on_window_activation focus
 CONF
 if [ ${#as_user[@]} -gt 0 ]; then
   chown -R nobody:nogroup "$work" "$runtime"
@@ -114,13 +123,62 @@ awk -v a="$(tr -dc '0-9,' <<<"$early")" -v b="$(tr -dc '0-9,' <<<"$middle")" -v 
     if (y[i] < lo - 3 || y[i] > hi + 3) exit 1
   }
   exit far ? 0 : 1 }' || fail "the title window did not fade in: $early, $middle, $late"
-sleep 3 # the end of the fade
+sleep 3 # the end of the fade, after which the title window would fill a work area
+read -r _ _ tw th <<<"$(window_rect 'Mirvane ')"
 
 click $(( tx + 377 )) $(( ty + 524 ))
 menu=$(wait_for 'Menu' 10) || fail "clicking Menu did not open the menu window"
-read -r mx my _ _ <<<"$menu"
-click $(( mx + 392 )) $(( my + 60 ))
-wait_for 'Form5' 15 >/dev/null || fail "the mode did not start"
+read -r mx my mw mh <<<"$menu"
+[ "${tw}x${th}" = 790x543 ] || fail "the title window is ${tw}x${th}, not its designed 790x543"
+
+# stacked_above TITLE OTHER: true when the window of that title is drawn above the other one
+# (a floating window above the tiled ones, and the later floating one above the earlier).
+stacked_above() {
+  "${session[@]}" swaymsg -t get_tree | python3 -c '
+import json, sys
+order = []
+def walk(n, floating):
+    if n.get("pid"):
+        order.append((floating, n.get("name")))
+    for c in n.get("nodes", []):
+        walk(c, floating)
+    for c in n.get("floating_nodes", []):
+        walk(c, True)
+walk(json.load(sys.stdin), False)
+names = [name for _, name in sorted(order, key=lambda e: e[0])]
+sys.exit(0 if sys.argv[1] in names and sys.argv[2] in names and names.index(sys.argv[1]) > names.index(sys.argv[2]) else 1)' "$1" "$2"
+}
+# shot_of NAME X Y W H: that part of the screen, as $work/NAME.png.
+shot_of() { "${session[@]}" grim -g "$2,$3 $4x$5" "$work/$1.png"; }
+notice_title='Mirvane "Solenne"'
+start_asked() {
+  click $(( mx + 392 )) $(( my + 60 ))
+  notice=$(wait_for "$notice_title" 10) || fail "$1: no notice at the first start"
+  sleep 0.5
+}
+# The first start asks through the notice; the user then clicks the menu window beside it
+# (away from the title window too), where a box under the menu window would be lost, and the
+# menu window, blocked by it, would answer no click.
+start_asked "first start"
+read -r nx ny nw nh <<<"$notice"
+[ "${nw}x${nh}" = 500x184 ] || fail "the notice is ${nw}x${nh}, not the 500x184 it asks for"
+echo "sizes kept: the title window ${tw}x${th}, the notice ${nw}x${nh} at $nx,$ny"
+shot_of notice-before "$nx" "$ny" "$nw" "$nh"
+click $(( mx + mw - 80 )) $(( my + mh - 120 ))
+sleep 0.5
+stacked_above "$notice_title" Menu || fail "the menu window came above the notice after a click on it"
+shot_of notice-after "$nx" "$ny" "$nw" "$nh"
+changed=$(compare -metric AE "$work/notice-before.png" "$work/notice-after.png" null: 2>&1 || true)
+[ "$changed" = 0 ] || fail "the notice is covered after a click on the menu window: $changed pixels changed"
+echo "the notice stays on top after a click on the menu window beside it"
+"${session[@]}" wtype -s 500 -k Escape
+sleep 0.5
+[ -z "$(window_rect "$notice_title")" ] || fail "Escape left the notice up"
+[ -z "$(window_rect Form5)" ] || fail "Escape on the notice started the mode"
+start_asked "after Escape"
+"${session[@]}" wtype -s 500 -k Return
+wait_for 'Form5' 15 >/dev/null || fail "Return on the notice did not start the mode"
+echo "the notice answers Escape (nothing starts) and Return (the mode starts)"
 sleep 0.5
 on_red=$(blend "$picture_rgb" 255,0,0)
 on_green=$(blend "$picture_rgb" 0,128,0)
