@@ -30,9 +30,25 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A desktop that hides the overlay without minimising it (openbox's "show desktop")
+        // and shows it again gives the focus to none of the program's windows: Escape would
+        // no longer leave. The overlay asks for it back as it is seen again.
+        if (event->type() == QEvent::Expose && watched == m_view.m_overlay.windowHandle()) {
+            const bool exposed = static_cast<QWindow *>(watched)->isExposed();
+            if (!exposed && m_view.m_overlay.isVisible() && !m_view.m_overlay.isMinimized())
+                m_hiddenByDesktop = true;
+            else if (exposed && m_hiddenByDesktop) {
+                m_hiddenByDesktop = false;
+                QTimer::singleShot(0, this, [this] {
+                    if (m_view.m_overlay.isVisible())
+                        m_view.m_overlay.activateWindow();
+                });
+            }
+            return false;
+        }
         if (event->type() == QEvent::WindowStateChange) {
-            auto *window = static_cast<QWidget *>(watched);
-            if (window->isVisible() && window->isMinimized())
+            auto *window = qobject_cast<QWidget *>(watched); // not the overlay's native window
+            if (window && window->isVisible() && window->isMinimized())
                 QTimer::singleShot(kSettleMs, this, [this] { guarded([this] { m_view.checkTakenAway(); }); });
         }
         return false;
@@ -41,6 +57,7 @@ protected:
 private:
     static constexpr int kSettleMs = 300;
     PictureAndOverlay &m_view;
+    bool m_hiddenByDesktop = false;
 };
 
 PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &overlay, AppWindow &origin)
@@ -51,7 +68,11 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
     m_overlay.installEventFilter(m_watch);
     // Qt drops the mark at each mapping of the window, by a mode start or by the title
     // window's restore alike.
-    QObject::connect(&m_overlay, &AppWindow::presented, m_watch, [this] { x11::setTransientFor(&m_overlay, &m_picture); });
+    QObject::connect(&m_overlay, &AppWindow::presented, m_watch, [this] {
+        x11::setTransientFor(&m_overlay, &m_picture);
+        m_overlay.windowHandle()->removeEventFilter(m_watch); // installed once
+        m_overlay.windowHandle()->installEventFilter(m_watch);
+    });
     // Only the overlay takes the focus while it is up (see showWindows).
     m_picture.setAttribute(Qt::WA_ShowWithoutActivating);
     // Once the window manager has given the overlay the focus, it knows the overlay belongs
