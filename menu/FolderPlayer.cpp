@@ -160,14 +160,7 @@ void FolderPlayer::listingArrived()
     if (!m_advanceWaiting)
         return;
     m_advanceWaiting = false;
-    try {
-        advance();
-    } catch (...) {
-        notify();
-        throw;
-    }
-    if (m_state != State::Playing)
-        notify();
+    advanceTellingTheDesktop();
 }
 
 void FolderPlayer::toggle()
@@ -225,6 +218,12 @@ void FolderPlayer::tick()
         m_advanceWaiting = true; // listingArrived() goes on
         return;
     }
+    advanceTellingTheDesktop();
+}
+
+void FolderPlayer::advanceTellingTheDesktop()
+{
+    // An advance that fails still changed the state the desktop shows.
     try {
         advance();
     } catch (...) {

@@ -120,6 +120,7 @@ private:
     void tick();
     // After a track's end: the next entry, or the first again with "Replay all".
     void advance();
+    void advanceTellingTheDesktop();
     void setState(State state);
     void notify();
     void stopFromButton();

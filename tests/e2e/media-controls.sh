@@ -149,14 +149,7 @@ sleep 1.5
 sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/nobus.raw" -n stat 2>"$work/stat.txt"
 amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
 awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "without a bus, a click played nothing (maximum amplitude $amplitude)"
-wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=""
+close_and_wait
 [ "$status" -eq 0 ] || { cat "$work/nobus.log"; fail "without a bus the program ended with status $status"; }
 [ "$(grep -c '^mirvane:' "$work/nobus.log")" -eq 1 ] || { cat "$work/nobus.log"; fail "without a bus: not exactly one line said"; }
 echo "e2e passed"

@@ -170,14 +170,7 @@ expect "$work/portal.log" "Inhibit portal flags=4 reason=Playing music -> ${requ
   "Inhibit portal flags=8 reason=A relaxation session is running -> ${request}2" "Close ${request}2"
 echo "the portal: the idle flag at a mode's start, Close at its end"
 
-wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=""
+close_and_wait
 [ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
 grep '^mirvane:' "$work/out.log" && fail "the program complained on standard error"
 echo "screen request e2e passed"

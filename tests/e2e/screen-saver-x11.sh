@@ -65,13 +65,6 @@ else
   echo "xscreensaver is told at a mode's start"
 fi
 
-wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=""
+close_and_wait
 [ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
 echo "X11 screen saver e2e passed"

@@ -163,6 +163,19 @@ stop_x_session() {
 # stop_process PID: a child of this shell asked to end, and killed if it has not within two
 # seconds. Polled, not timed by a killer in the background: a subshell killed just after its
 # fork can still run this shell's EXIT trap (which ends the X session and removes $work).
+# close_and_wait: closes the title window as a user does, then waits (10 s at most) for the
+# program ($pid) to end; its exit status is then in $status.
+close_and_wait() {
+  wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  status=0
+  wait "$pid" || status=$?
+  pid=""
+}
+
 stop_process() {
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null || return 0
