@@ -56,7 +56,6 @@ if [ ! -s "$base" ] || [ -n "${MIRVANE_FRESH_REBUILD:-}" ]; then
 fi
 
 root=$(mktemp -d /var/tmp/mirvane-fresh.XXXXXX)
-chmod 755 "$root" # it is the root's "/": users other than root must get through it
 mounted=()
 cleanup() {
   # Whatever the tests left running in the root holds its mounts.
@@ -83,6 +82,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 tar -C "$root" -xf "$base"
+chmod 755 "$root" # the root's "/" (the tarball keeps mktemp's 700): other users get through it
 bind() { mkdir -p "$root$2"; mount "${@:3}" "$1" "$root$2"; mounted+=("$root$2"); }
 bind proc /proc -t proc
 bind sysfs /sys -t sysfs
