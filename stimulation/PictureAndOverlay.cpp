@@ -9,6 +9,7 @@
 #include "stimulation/PictureWindow.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -21,6 +22,9 @@ using namespace platform;
 // check tells apart once the window manager has done all it does in one go.
 namespace {
 constexpr int kFocusSettleMs = 250;
+// How long after the picture window asked for the focus it takes it back from another of the
+// program's windows.
+constexpr qint64 kRefocusWindowMs = 1500;
 } // namespace
 
 class PictureAndOverlay::Watch final : public QObject {
@@ -72,12 +76,18 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
         x11::setTransientFor(&m_overlay, &m_picture);
         m_overlay.windowHandle()->removeEventFilter(m_watch); // installed once
         m_overlay.windowHandle()->installEventFilter(m_watch);
+        QTimer::singleShot(2 * kFocusSettleMs, m_watch, [this] { liftAbovePanels(); });
     });
     // Only the overlay takes the focus while it is up (see showWindows).
     m_picture.setAttribute(Qt::WA_ShowWithoutActivating);
     // Once the window manager has given the overlay the focus, it knows the overlay belongs
     // to the picture window: raising the picture window then raises the overlay above it.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, m_watch, [this](QWindow *focus) {
+        // xfwm4, slow to see the clicked overlay go, may hand its focus to another of the
+        // program's windows after the picture window asked for it.
+        if (focus && focus != m_picture.windowHandle() && m_picture.isVisible() && !m_overlay.isVisible()
+            && m_pictureFocusAsked.isValid() && m_pictureFocusAsked.elapsed() < kRefocusWindowMs)
+            m_picture.activateWindow();
         if (focus && focus == m_overlay.windowHandle() && m_picture.isVisible()) {
             m_picture.raise();
             // Without a window manager nothing keeps the overlay above its owner.
@@ -85,6 +95,7 @@ PictureAndOverlay::PictureAndOverlay(PictureWindow &picture, FlickerOverlay &ove
             // Mapped without the focus over the menu window, the picture window is marked
             // as asking for attention by mutter and Marco; it has all it asks for.
             x11::withdrawAttentionRequest(&m_picture);
+            QTimer::singleShot(kFocusSettleMs, m_watch, [this] { liftAbovePanels(); });
         }
     });
 }
@@ -179,10 +190,27 @@ void PictureAndOverlay::checkTakenAway()
         m_takenAway();
 }
 
+void PictureAndOverlay::liftAbovePanels()
+{
+    // xfwm4 lifts a focused full-screen window above its panels, and the windows that belong
+    // to it with it, but it now and then leaves both stimulation windows among the ordinary
+    // ones, under the panel, when the overlay takes the focus on the title window's restore.
+    // The focus moving on to the picture window, their owner, lifts both; the overlay stays
+    // above it and Escape leaves from either. Checked once the window manager has settled
+    // after the overlay's show and after its focus.
+    if (!m_overlay.isVisible() || !m_picture.isVisible() || m_overlay.isMinimized())
+        return;
+    const std::vector<WId> stacking = x11::clientStacking();
+    const auto overlayAt = std::find(stacking.begin(), stacking.end(), m_overlay.winId());
+    if (overlayAt != stacking.end() && overlayAt + 1 != stacking.end())
+        m_picture.activateWindow();
+}
+
 void PictureAndOverlay::focusPicture()
 {
-    if (m_picture.isVisible()) {
-        m_picture.activateWindow();
-        m_picture.setFocus(Qt::ActiveWindowFocusReason);
-    }
+    if (!m_picture.isVisible())
+        return;
+    m_picture.activateWindow();
+    m_picture.setFocus(Qt::ActiveWindowFocusReason);
+    m_pictureFocusAsked.start();
 }

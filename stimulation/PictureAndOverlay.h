@@ -5,6 +5,8 @@
 
 #include "platform/widgets/AppWindow.h"
 
+#include <QElapsedTimer>
+
 class PictureWindow;
 class QScreen;
 class FlickerOverlay;
@@ -37,10 +39,14 @@ private:
     // Puts the hidden windows on that monitor before a show.
     void moveToScreenToCover();
     void checkTakenAway();
+    // Gives the focus on to the picture window when another program's window lies above the
+    // focused overlay.
+    void liftAbovePanels();
 
     PictureWindow &m_picture;
     FlickerOverlay &m_overlay;
     platform::AppWindow &m_origin;
     std::function<void()> m_takenAway;
+    QElapsedTimer m_pictureFocusAsked; // by focusPicture
     Watch *m_watch;
 };

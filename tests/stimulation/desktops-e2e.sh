@@ -98,7 +98,7 @@ whole() {
     [ "$(window_geometry "$w")" = 1280x1024+0+0 ] || fail "$name, $1: \"$(window_name "$w")\" at $(window_geometry "$w")"
   done
   seen=$(tinted 640 512) || fail "$name, $1: no flicker over the picture:$seen"
-  seen=$(tinted 640 "$strip_y") || fail "$name, $1: no flicker over the panel's strip at y $strip_y:$seen"
+  seen=$(tinted 640 "$strip_y") || fail "$name, $1: no flicker over the panel's strip at y $strip_y (focus in \"$(window_name "$(active)")\"; stacking, bottom to top: $(for w in $(stacking); do printf '"%s" ' "$(window_name "$w")"; done)):$seen"
 }
 # whole_or_ended WHEN: after the desktop took a window away and gave it back.
 whole_or_ended() {
