@@ -40,8 +40,8 @@ struct ProgramWindows {
 void createProgramWindows(platform::Application &app, ProgramWindows &windows);
 
 // What a window asks of a window in another folder, answered here, where every window's class
-// is known, so that no window folder includes another's headers.
-void presentMenuWindow(const ProgramWindows &windows);    // the title window's "Menu", the desktop's raise
+// is known, so that windows/ and menu/ include none of each other's headers.
+void presentMenuWindow(const ProgramWindows &windows);    // the title window's "Menu", the media controls' Raise
 void presentLicenceWindow(const ProgramWindows &windows); // the menu window's "Licence"
 // Closes the title window, the main window, as its own close button does: the program ends.
 void closeTitleWindow(const ProgramWindows &windows);
