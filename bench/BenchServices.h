@@ -3,8 +3,8 @@
 // it), real sound and media device, error boxes that print instead of waiting for a click,
 // and the modes' notice answered at once.
 
-#include "platform/app/Dialogs.h"
-#include "platform/app/Services.h"
+#include "platform/application/Dialogs.h"
+#include "platform/application/Services.h"
 #include "platform/core/Clock.h"
 #include "platform/core/QtClock.h"
 #include "platform/media/SdlMediaDevice.h"

@@ -14,13 +14,13 @@
 // nominal; the per-phase table also shows what a message timer of 15.6 ms
 // granularity makes of the nominal length (it rounds up to a multiple of 15.625 ms).
 
-#include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
-#include "bench/Figures.h"
 #include "bench/CallCounters.h"
+#include "bench/Figures.h"
 #include "bench/RestartedTimerClock.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 

@@ -7,14 +7,14 @@
 // the event loop until the picture window has been painted with the new picture, which is
 // where it is decoded, scaled to the window and drawn.
 
-#include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/media/JpegPicture.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
-#include "tests/platform/media/JpegFixtures.h"
+#include "testing/JpegFixtures.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 
 #include "platform/core/IniFile.h"
 #include "platform/core/IniText.h"
-#include "tests/platform/core/IniFileRounds.h"
+#include "testing/IniFileRounds.h"
 
 #include <QByteArray>
 #include <QDir>

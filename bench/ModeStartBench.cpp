@@ -8,10 +8,10 @@
 // so every start decodes its sound afresh. A last row starts the long file twice in a row:
 // the second start finds it still decoded.
 
-#include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 
 #include <QApplication>

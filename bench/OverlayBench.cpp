@@ -13,11 +13,11 @@
 // the processor time of the program, and of the X server and the compositor, while the mode
 // runs, in per cent of one core.
 
-#include "app/ProgramWindows.h"
 #include "bench/BenchServices.h"
 #include "bench/Figures.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "stimulation/StimulationSession.h"

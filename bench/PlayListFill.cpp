@@ -3,10 +3,10 @@
 //   bench_playlist_fill [DIR]   (without DIR a folder is made and removed again)
 
 #include "BenchServices.h"
-#include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/FileSearch.h"
+#include "program/ProgramWindows.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 //   bench_track_gap DESKTOP_DIR OUTPUT.raw   (the folder's MP3 files: tones with no silence)
 
 #include "BenchServices.h"
-#include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
+#include "program/ProgramWindows.h"
 
 #include <QApplication>
 #include <QFile>

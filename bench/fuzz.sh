@@ -85,7 +85,7 @@ for target in $targets; do
     jpeg)
       link jpeg_picture_fuzz fuzz "$qt_gui_libs -ljpeg" bench/fuzz/JpegPictureFuzz.cpp \
         platform/media/JpegPicture.cpp platform/core/RegularFile.cpp
-      link jpeg_seeds plain "$qt_gui_libs -ljpeg" bench/fuzz/JpegSeeds.cpp tests/platform/media/JpegFixtures.cpp ;;
+      link jpeg_seeds plain "$qt_gui_libs -ljpeg" bench/fuzz/JpegSeeds.cpp testing/JpegFixtures.cpp ;;
     settings)
       link ini_file_fuzz fuzz "$qt_core_libs" bench/fuzz/IniFileFuzz.cpp platform/core/IniText.cpp \
         platform/core/IntegerText.cpp ;;

@@ -3,4 +3,4 @@
 # Usage: bench/kill-storm.sh [build dir, default build] [kills, default 1000]
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
-"$build/bench/bench_kill_storm" "$build/bench/bench_ini_file_writer" "${2:-1000}"
+"$build/bench/bench_kill_storm" "$build/testing/ini_file_writer" "${2:-1000}"

@@ -17,7 +17,7 @@ parts="${3:-both}"
 case "$parts" in modes | player | both) ;; *) echo "soak: unknown part $parts" >&2; exit 2 ;; esac
 runs() { [ "$parts" = both ] || [ "$parts" = "$1" ]; }
 here=$(dirname "$(readlink -f "$0")")
-source "$here/../tests/e2e/xsession.sh"
+source "$here/../testing/xsession.sh"
 command -v xrestop >/dev/null || fail "xrestop is not installed (apt-get install xrestop)"
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT

@@ -7,7 +7,7 @@ set -euo pipefail
 build=$(readlink -f "${1:-build}")
 runs=${2:-15}
 here=$(dirname "$(readlink -f "$0")")
-NO_WM=1 source "$here/../tests/e2e/xsession.sh"
+NO_WM=1 source "$here/../testing/xsession.sh"
 NO_WM=1 start_x_session
 work=$(mktemp -d)
 trap 'stop_x_session; rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(readlink -f "${1:-build}")
 seconds="${2:-30}"
 here=$(dirname "$(readlink -f "$0")")
-source "$here/../tests/e2e/xsession.sh"
+source "$here/../testing/xsession.sh"
 # The benchmarks keep their settings file (trance.ini) and look for mode pictures in the
 # working directory: a fresh one, not the caller's.
 work=$(mktemp -d)

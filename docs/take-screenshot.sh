@@ -6,7 +6,7 @@ set -euo pipefail
 build=$(readlink -f "${1:-build}")
 out=$(readlink -f "${2:-docs/screenshot.png}")
 here=$(dirname "$(readlink -f "$0")")
-XVFB_SCREEN=1280x800x24 source "$here/../tests/e2e/xsession.sh"
+XVFB_SCREEN=1280x800x24 source "$here/../testing/xsession.sh"
 XVFB_SCREEN=1280x800x24 start_x_session
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; stop_x_session; rm -rf "$work"' EXIT

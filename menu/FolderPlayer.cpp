@@ -1,6 +1,6 @@
 #include "menu/FolderPlayer.h"
 
-#include "platform/app/Dialogs.h"
+#include "platform/application/Dialogs.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/core/Guard.h"

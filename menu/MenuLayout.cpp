@@ -2,7 +2,7 @@
 
 #include "menu/MenuWindow.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/widgets/Layout.h"
 
 using namespace platform;

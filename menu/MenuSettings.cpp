@@ -2,9 +2,9 @@
 // and the two colour choosers.
 
 #include "menu/MenuWindow.h"
-#include "menu/SettingsFormat.h"
+#include "program/SettingsFormat.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/core/IniFile.h"

@@ -1,8 +1,8 @@
 #include "menu/MenuWindow.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/PictureAndOverlay.h"
-#include "windows/LicenceWindow.h"
 
 #include <QTimer>
 
@@ -29,7 +29,7 @@ void MenuWindow::createComponents()
     buttonColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
 }
 
-void MenuWindow::showLicence() { m_windows.licence->present(); }
+void MenuWindow::showLicence() { presentLicenceWindow(m_windows); }
 
 void MenuWindow::showEvent(QShowEvent *event)
 {

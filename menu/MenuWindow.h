@@ -7,7 +7,6 @@
 // play list and the player's controls (MusicPlayer.cpp, which hands them to FolderPlayer), the
 // settings and colours (MenuSettings.cpp).
 
-#include "app/ProgramWindows.h"
 #include "menu/FolderPlayer.h"
 #include "platform/core/Timer.h"
 #include "platform/widgets/AppWindow.h"
@@ -28,6 +27,7 @@
 #include <vector>
 
 class StimulationView;
+struct ProgramWindows;
 
 class MenuWindow : public platform::AppWindow {
     Q_OBJECT

@@ -4,7 +4,7 @@
 #include "menu/MenuWindow.h"
 
 #include "menu/PlayerRemote.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/FileSearch.h"
 #include "platform/core/Guard.h"

@@ -1,8 +1,7 @@
 #include "menu/PlayerRemote.h"
 
 #include "menu/FolderPlayer.h"
-#include "menu/MenuWindow.h"
-#include "windows/TitleWindow.h"
+#include "program/ProgramWindows.h"
 
 bool PlayerRemote::isPlaying() const { return m_player.state() == FolderPlayer::State::Playing; }
 platform::desktop::RemoteTrack PlayerRemote::track() const { return m_player.currentTrack(); }
@@ -17,5 +16,5 @@ void PlayerRemote::stop() { m_player.stop(); }
 void PlayerRemote::playPause() { m_player.toggle(); }
 void PlayerRemote::next() { m_player.next(); }
 void PlayerRemote::previous() { m_player.previous(); }
-void PlayerRemote::raise() { m_windows.menu->present(); }
-void PlayerRemote::quit() { m_windows.title->dismiss(); }
+void PlayerRemote::raise() { presentMenuWindow(m_windows); }
+void PlayerRemote::quit() { closeTitleWindow(m_windows); }

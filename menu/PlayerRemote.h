@@ -3,10 +3,10 @@
 // matching click; Raise shows the menu window as the title window's link does, and Quit
 // closes the title window, which ends the program with its settings saved.
 
-#include "app/ProgramWindows.h"
 #include "platform/desktop/RemotePlayer.h"
 
 class FolderPlayer;
+struct ProgramWindows;
 
 class PlayerRemote final : public platform::desktop::RemotePlayer {
 public:

@@ -1,7 +1,7 @@
 #include "menu/SafetyNotice.h"
 
-#include "platform/app/Application.h"
-#include "platform/app/Dialogs.h"
+#include "platform/application/Application.h"
+#include "platform/application/Dialogs.h"
 
 using namespace platform;
 

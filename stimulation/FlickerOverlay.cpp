@@ -1,6 +1,7 @@
 #include "stimulation/FlickerOverlay.h"
 
 #include "platform/core/Guard.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/PictureWindow.h"
 #include "stimulation/StimulationSession.h"
 

@@ -8,10 +8,11 @@
 // solid colour), which some draw opaque on some starts, and whose opacity Qt cannot set on
 // Wayland at all; painted, a mode looks the same everywhere.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/ScreenCover.h"
 #include "platform/widgets/TintedBackdrop.h"
+
+struct ProgramWindows;
 
 class FlickerOverlay : public platform::AppWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "stimulation/PictureAndOverlay.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Guard.h"
 #include "platform/media/JpegPicture.h"

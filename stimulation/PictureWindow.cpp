@@ -2,6 +2,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/StimulationSession.h"
 
 #include <QKeyEvent>

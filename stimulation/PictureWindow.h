@@ -2,11 +2,12 @@
 // The picture window of a stimulation mode: a borderless window over the whole screen with
 // a picture and one line of text over it.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/ScreenCover.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PictureView.h"
+
+struct ProgramWindows;
 
 class PictureWindow : public platform::AppWindow {
     Q_OBJECT

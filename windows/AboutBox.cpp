@@ -1,8 +1,9 @@
 #include "windows/AboutBox.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/Guard.h"
 #include "platform/widgets/Layout.h"
+#include "program/ProgramWindows.h"
 
 #include <QGuiApplication>
 #include <QScreen>

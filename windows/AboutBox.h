@@ -2,12 +2,13 @@
 // The About box: the program's name, version and purpose on a bevelled panel, opened from
 // the title window. It takes on the menu window's colours each time it is shown.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
 #include "platform/widgets/PictureView.h"
 #include "windows/InfoWindow.h"
+
+struct ProgramWindows;
 
 class AboutBox : public platform::AppWindow {
     Q_OBJECT

@@ -1,9 +1,10 @@
 #include "windows/HelpWindow.h"
 
-#include "menu/SettingsFormat.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/Guard.h"
 #include "platform/widgets/Fonts.h"
+#include "program/ProgramWindows.h"
+#include "program/SettingsFormat.h"
 #include "windows/InfoWindow.h"
 
 #include <QTextEdit>

@@ -2,11 +2,11 @@
 // The Help window: how to use the program, and the warning about the flicker. It takes on
 // the menu window's colours each time it is shown.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/PanelButton.h"
 
 class QTextEdit;
+struct ProgramWindows;
 
 class HelpWindow : public platform::AppWindow {
     Q_OBJECT

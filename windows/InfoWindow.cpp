@@ -1,7 +1,6 @@
 #include "windows/InfoWindow.h"
 
-#include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QGuiApplication>
@@ -25,8 +24,6 @@ PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int to
     applyFont(button, {"MS Sans Serif", 11});
     return button;
 }
-
-MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }
 
 BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
 

@@ -1,9 +1,8 @@
 #pragma once
-// What the three information windows share: their "Close" panel button, the menu window's
-// colours they take on when shown, a client area that scrolls when the window is made
-// smaller than its controls, and a first placement that stays on the screen.
+// What the three information windows share: their "Close" panel button, a client area that
+// scrolls when the window is made smaller than its controls, and a first placement that
+// stays on the screen.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/Colours.h"
 #include "platform/widgets/PanelButton.h"
@@ -16,14 +15,6 @@ class QScrollArea;
 
 // A "Close" button at (left, top) of parent.
 platform::PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int top);
-
-// The colours an information window takes on each time it is shown: the menu window's own
-// and that of its first mode button.
-struct MenuColours {
-    platform::Colour window;
-    platform::Colour firstButton;
-};
-MenuColours menuColours(const ProgramWindows &windows);
 
 // A panel with a lowered outer and a raised inner bevel, painted in its own colour; the
 // labels on it show that colour.

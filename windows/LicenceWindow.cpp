@@ -2,6 +2,7 @@
 
 #include "platform/core/Guard.h"
 #include "platform/widgets/Fonts.h"
+#include "program/ProgramWindows.h"
 #include "windows/InfoWindow.h"
 
 #include <QPlainTextEdit>

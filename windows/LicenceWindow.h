@@ -2,11 +2,11 @@
 // The Licence window, opened from the menu window. It takes on the menu window's colours
 // each time it is shown; its text box keeps its own.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/PanelButton.h"
 
 class QPlainTextEdit;
+struct ProgramWindows;
 
 class LicenceWindow : public platform::AppWindow {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "windows/TitleWindow.h"
 
-#include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
+#include "program/ProgramWindows.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 
@@ -82,7 +82,7 @@ void TitleWindow::aboutToShow()
 
 void TitleWindow::openAbout() { m_windows.about->present(); }
 void TitleWindow::openHelp() { m_windows.help->present(); }
-void TitleWindow::openMenu() { m_windows.menu->present(); }
+void TitleWindow::openMenu() { presentMenuWindow(m_windows); }
 
 void TitleWindow::startFitting()
 {

@@ -3,7 +3,6 @@
 // the work area and stays there; its three word-links open the About box, the menu window
 // and the Help window. Closing it ends the program.
 
-#include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PictureView.h"
@@ -12,6 +11,7 @@
 #include <QMetaObject>
 
 class QScreen;
+struct ProgramWindows;
 
 class TitleWindow : public platform::AppWindow {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // valid codings and each kind of damage the loader is known to meet.
 //   jpeg_seeds FOLDER
 
-#include "tests/platform/media/JpegFixtures.h"
+#include "testing/JpegFixtures.h"
 
 #include <QDir>
 #include <QFile>

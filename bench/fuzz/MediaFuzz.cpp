@@ -15,7 +15,7 @@
 #include "platform/media/MediaPlayer.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
-#include "tests/support/OpenDescriptors.h"
+#include "testing/OpenDescriptors.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -5,7 +5,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 work_copy "$exe"

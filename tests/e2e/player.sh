@@ -7,7 +7,7 @@ set -euo pipefail
 exe=$(readlink -f "$1")
 fixtures=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 start_x_session
 
 work_copy "$exe"

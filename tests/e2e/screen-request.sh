@@ -15,7 +15,7 @@ for tool in dbus-daemon xdotool sox lame; do
 done
 /usr/bin/python3 -c 'import dbus, gi.repository.GLib' 2>/dev/null ||
   { echo "SKIP: python3-dbus or python3-gi is not installed (scripts/install-deps.sh --test)"; exit 77; }
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/session-bus.sh"
 start_x_session
 work_copy "$exe"

@@ -10,7 +10,7 @@ here=$(dirname "$(readlink -f "$0")")
 for tool in xssstate:suckless-tools xset:x11-xserver-utils xdotool:xdotool dbus-daemon:dbus; do
   command -v "${tool%%:*}" >/dev/null || { echo "SKIP: ${tool%%:*} is not installed (${tool#*:}; scripts/install-deps.sh --test)"; exit 77; }
 done
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/session-bus.sh"
 start_x_session
 work_copy "$exe"

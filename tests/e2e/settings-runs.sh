@@ -6,7 +6,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 start_x_session
 
 work_copy "$exe"

@@ -8,7 +8,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 
 for tool in pulseaudio pactl parec sox lame; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }

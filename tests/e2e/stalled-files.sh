@@ -22,7 +22,7 @@ here=$(dirname "$(readlink -f "$0")")
 for tool in fusermount3 playerctl dbus-daemon sox lame convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
 done
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/session-bus.sh"
 
 fs=$(mktemp -d)

@@ -15,7 +15,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh" # fail, blend, near, uniform_pictures
+source "$here/../../testing/xsession.sh" # fail, blend, near, uniform_pictures
 
 for tool in sway swaymsg grim wtype setpriv python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }

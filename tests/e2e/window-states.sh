@@ -7,7 +7,7 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/xsession.sh"
+source "$here/../../testing/xsession.sh"
 export XVFB_SCREEN=1280x1024x24
 
 work_copy "$exe"

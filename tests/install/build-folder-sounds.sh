@@ -7,7 +7,7 @@ exe=$(readlink -f "$1")
 data=$(readlink -f "$2") # the build folder's share/<id>/
 measure=$3
 here=$(dirname "$(readlink -f "$0")")
-source "$here/../e2e/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/trance-run.sh"
 start_x_session
 

@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 here=$(dirname "$(readlink -f "$0")")
-source "$here/../e2e/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/trance-run.sh"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)

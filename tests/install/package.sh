@@ -12,7 +12,7 @@ id=$2
 measure=$(readlink -f "$3")
 here=$(dirname "$(readlink -f "$0")")
 source "$here/installed-files.sh"
-source "$here/../e2e/xsession.sh"
+source "$here/../../testing/xsession.sh"
 source "$here/trance-run.sh"
 need cpack dpkg-deb dpkg-shlibdeps file lintian Xvfb
 

@@ -1,4 +1,4 @@
-# Source it after tests/e2e/xsession.sh. One run of a program as a user starts it: from a home
+# Source it after testing/xsession.sh. One run of a program as a user starts it: from a home
 # folder that holds no mode files, "Trance relaxation" for a few seconds with SDL's disk
 # driver recording the sound, then Escape and the title window closed.
 #

@@ -1,5 +1,5 @@
 #include "menu/MenuWindow.h"
-#include "platform/app/QtColourChooser.h"
+#include "platform/application/QtColourChooser.h"
 #include "platform/widgets/ColourDialog.h"
 #include "tests/support/TestServices.h"
 

@@ -1,11 +1,11 @@
 // The menu window's folder music player on the virtual clock with a test media device: the
 // play list, the Play/Stop button, the elapsed time, the advance and every failure.
 
-#include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
-#include "windows/TitleWindow.h"
+#include "program/ProgramWindows.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
+#include "windows/TitleWindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>

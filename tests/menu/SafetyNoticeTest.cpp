@@ -1,8 +1,8 @@
 // The flashing-light notice before the first mode start of a settings file's life, and how
 // its answer is kept in the settings file.
 
-#include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "tests/support/SettingsFileTest.h"

@@ -1,6 +1,6 @@
-#include "app/ProgramWindows.h"
-#include "platform/core/ProgramFolder.h"
 #include "menu/MenuWindow.h"
+#include "platform/core/ProgramFolder.h"
+#include "program/ProgramWindows.h"
 #include "tests/support/SettingsFileTest.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/media/JpegPicture.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
-#include "tests/platform/media/JpegFixtures.h"
+#include "testing/JpegFixtures.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tests/stimulation/StimulationFixture.h"
 
-#include "app/ProgramWindows.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/PictureWindow.h"
 
 #include <QBuffer>

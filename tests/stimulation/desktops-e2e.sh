@@ -19,7 +19,7 @@ exe=$(readlink -f "$1")
 wm=$2
 export X_COMPOSITOR=${3:-off}
 here=$(dirname "$(readlink -f "$0")")
-source "$here/../e2e/xsession.sh"
+source "$here/../../testing/xsession.sh"
 if ! have_wm "$wm"; then
   echo "SKIP: $wm is not installed (needs: $(wm_programs "$wm"))"
   exit 77

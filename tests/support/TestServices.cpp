@@ -1,6 +1,6 @@
 #include "tests/support/TestServices.h"
 
-#include "app/ProgramWindows.h"
+#include "program/ProgramWindows.h"
 
 #include <QFile>
 #include <QTemporaryDir>

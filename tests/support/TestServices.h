@@ -2,11 +2,11 @@
 // Test stand-ins for the desktop services, and a fixture that installs them in a fresh
 // application object, so that windows run on a virtual clock with recorded dialogs.
 
-#include "app/ProgramWindows.h"
-#include "platform/app/Application.h"
-#include "platform/app/Dialogs.h"
+#include "platform/application/Application.h"
+#include "platform/application/Dialogs.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/media/SoundPlayer.h"
+#include "program/ProgramWindows.h"
 #include "tests/support/DesktopStandIns.h"
 #include "tests/support/FakeMediaDevice.h"
 #include "tests/support/ScriptedColourChooser.h"

@@ -1,5 +1,5 @@
-#include "app/ProgramWindows.h"
 #include "menu/MenuWindow.h"
+#include "program/ProgramWindows.h"
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"

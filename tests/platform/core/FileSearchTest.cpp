@@ -5,7 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include "tests/support/OpenDescriptors.h"
+#include "testing/OpenDescriptors.h"
 #include "tests/support/TempFolder.h"
 
 #include <QTemporaryDir>

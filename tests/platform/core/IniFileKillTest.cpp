@@ -1,5 +1,5 @@
 #include "platform/core/IniText.h"
-#include "tests/platform/core/IniFileRounds.h"
+#include "testing/IniFileRounds.h"
 
 #include <QFile>
 #include <QProcess>

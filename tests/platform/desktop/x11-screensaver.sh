@@ -5,7 +5,7 @@ test_binary=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
 command -v xssstate >/dev/null || { echo "SKIP: xssstate is not installed (suckless-tools; scripts/install-deps.sh --test)"; exit 77; }
 command -v xset >/dev/null || { echo "SKIP: xset is not installed (x11-xserver-utils)"; exit 77; }
-NO_WM=1 source "$here/../../e2e/xsession.sh"
+NO_WM=1 source "$here/../../../testing/xsession.sh"
 NO_WM=1 start_x_session
 trap 'stop_x_session' EXIT
 xset s 2 2

@@ -2,7 +2,7 @@
 
 #include "platform/core/Error.h"
 #include "platform/media/JpegPicture.h"
-#include "tests/platform/media/JpegFixtures.h"
+#include "testing/JpegFixtures.h"
 
 #include <QDir>
 #include <QFile>

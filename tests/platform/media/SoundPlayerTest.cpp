@@ -3,8 +3,8 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/SdlSoundPlayer.h"
+#include "testing/OpenDescriptors.h"
 #include "tests/platform/media/FakeSdl.h"
-#include "tests/support/OpenDescriptors.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "platform/app/Services.h"
+#include "platform/application/Services.h"
 
-#include "platform/app/Dialogs.h"
+#include "platform/application/Dialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/desktop/Inhibitor.h"
 #include "platform/desktop/MediaControls.h"

@@ -1,11 +1,11 @@
-#include "platform/app/Services.h"
+#include "platform/application/Services.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/widgets/AppWindow.h"
 
-#include "platform/app/Dialogs.h"
-#include "platform/app/QtColourChooser.h"
-#include "platform/app/QtDialogs.h"
+#include "platform/application/Dialogs.h"
+#include "platform/application/QtColourChooser.h"
+#include "platform/application/QtDialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"

@@ -2,7 +2,7 @@
 // a window manager draws beside the window icon and its three buttons, even above a message
 // of a few characters.
 
-#include "platform/app/QtDialogs.h"
+#include "platform/application/QtDialogs.h"
 
 #include <QApplication>
 #include <QFontMetrics>

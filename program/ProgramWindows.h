@@ -4,6 +4,8 @@
 // pointer before its window's controls and creation handler run, so a window's own handlers
 // can already reach it.
 
+#include "platform/widgets/Colours.h"
+
 namespace platform {
 class Application;
 }
@@ -36,6 +38,21 @@ struct ProgramWindows {
 // to `windows` for their whole life: it must outlive the application object's windows, so
 // declare it before the application object.
 void createProgramWindows(platform::Application &app, ProgramWindows &windows);
+
+// What a window asks of a window in another folder, answered here, where every window's class
+// is known, so that windows/ and menu/ include none of each other's headers.
+void presentMenuWindow(const ProgramWindows &windows);    // the title window's "Menu", the media controls' Raise
+void presentLicenceWindow(const ProgramWindows &windows); // the menu window's "Licence"
+// Closes the title window, the main window, as its own close button does: the program ends.
+void closeTitleWindow(const ProgramWindows &windows);
+
+// The colours an information window takes on each time it is shown: the menu window's own
+// and that of its first mode button.
+struct MenuColours {
+    platform::Colour window;
+    platform::Colour firstButton;
+};
+MenuColours menuColours(const ProgramWindows &windows);
 
 // The application title: the task-bar name and the caption of the program's message boxes.
 extern const char *const kApplicationTitle;

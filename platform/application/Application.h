@@ -2,7 +2,7 @@
 // The application object: its title, the services it owns, the set of windows in their
 // creation order, the main window and the message loop.
 
-#include "platform/app/Services.h"
+#include "platform/application/Services.h"
 #include "platform/core/ErrorSink.h"
 #include "platform/core/Guard.h"
 

@@ -1,7 +1,7 @@
-#include "app/ProgramWindows.h"
+#include "program/ProgramWindows.h"
 
 #include "menu/MenuWindow.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "windows/AboutBox.h"
@@ -23,3 +23,9 @@ void createProgramWindows(platform::Application &app, ProgramWindows &windows)
     windows.stimulation = windows.menu->stimulation();
     app.createWindow(windows.licence, windows);
 }
+
+void presentMenuWindow(const ProgramWindows &windows) { windows.menu->present(); }
+void presentLicenceWindow(const ProgramWindows &windows) { windows.licence->present(); }
+void closeTitleWindow(const ProgramWindows &windows) { windows.title->dismiss(); }
+
+MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }

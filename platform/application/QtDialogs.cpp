@@ -1,6 +1,6 @@
-#include "platform/app/QtDialogs.h"
+#include "platform/application/QtDialogs.h"
 
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/widgets/AppWindow.h"
 
 #include <QApplication>

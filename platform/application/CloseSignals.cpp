@@ -1,4 +1,4 @@
-#include "platform/app/CloseSignals.h"
+#include "platform/application/CloseSignals.h"
 
 #include <QSocketNotifier>
 

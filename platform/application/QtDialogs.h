@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app/Dialogs.h"
+#include "platform/application/Dialogs.h"
 
 #include <QMessageBox>
 #include <memory>

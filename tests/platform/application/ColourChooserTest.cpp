@@ -3,7 +3,7 @@
 // chooser must leave that file exactly as it was, whatever is done in it. Its own binary:
 // the configuration folder is a temporary one, set before Qt first looks for it.
 
-#include "platform/app/QtColourChooser.h"
+#include "platform/application/QtColourChooser.h"
 
 #include <QApplication>
 #include <QColorDialog>

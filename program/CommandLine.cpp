@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "program/CommandLine.h"
 
 #include "platform/core/Places.h"
 #include "platform/core/ProgramFolder.h"

@@ -3,7 +3,7 @@
 //   ini_file_writer FILE
 
 #include "platform/core/IniFile.h"
-#include "tests/platform/core/IniFileRounds.h"
+#include "testing/IniFileRounds.h"
 
 #include <cstdio>
 

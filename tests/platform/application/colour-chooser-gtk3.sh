@@ -10,7 +10,7 @@ if [ -z "$plugin" ]; then
   exit 77
 fi
 command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-source "$here/../../e2e/xsession.sh"
+source "$here/../../../testing/xsession.sh"
 trap 'stop_x_session' EXIT
 NO_WM=1 start_x_session
 QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 "$1" --gtest_filter=ColourChooser.OpensOnTheOfferedColour

@@ -1,4 +1,4 @@
-#include "platform/app/CustomColourSwatches.h"
+#include "platform/application/CustomColourSwatches.h"
 
 #include <QMouseEvent>
 #include <QPainter>

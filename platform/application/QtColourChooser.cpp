@@ -1,6 +1,6 @@
-#include "platform/app/QtColourChooser.h"
+#include "platform/application/QtColourChooser.h"
 
-#include "platform/app/CustomColourSwatches.h"
+#include "platform/application/CustomColourSwatches.h"
 
 #include <QApplication>
 #include <QBoxLayout>

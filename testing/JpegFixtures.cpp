@@ -1,4 +1,4 @@
-#include "tests/platform/media/JpegFixtures.h"
+#include "testing/JpegFixtures.h"
 
 #include <cstdio>
 #include <jpeglib.h>

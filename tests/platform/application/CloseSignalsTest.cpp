@@ -1,7 +1,7 @@
 // SIGTERM, SIGHUP and SIGINT become the close the user makes, through the event loop; a
 // second one ends the process at once.
 
-#include "platform/app/CloseSignals.h"
+#include "platform/application/CloseSignals.h"
 #include "platform/widgets/AppWindow.h"
 #include "tests/support/TestServices.h"
 

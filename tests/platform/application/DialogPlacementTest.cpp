@@ -2,7 +2,7 @@
 // configured with two, side by side, of different sizes).
 
 #include "menu/SafetyNotice.h"
-#include "platform/app/QtDialogs.h"
+#include "platform/application/QtDialogs.h"
 #include "tests/support/TestServices.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The program's start: the application object, the windows in their order, the message loop.
 
-#include "app/CommandLine.h"
-#include "app/ProgramWindows.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/core/Places.h"
 #include "platform/widgets/FontWarmUp.h"
+#include "program/CommandLine.h"
+#include "program/ProgramWindows.h"
 
 #include <QApplication>
 #include <QIcon>

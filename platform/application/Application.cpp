@@ -1,7 +1,7 @@
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 
-#include "platform/app/CloseSignals.h"
-#include "platform/app/Dialogs.h"
+#include "platform/application/CloseSignals.h"
+#include "platform/application/Dialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ErrorText.h"
 #include "platform/widgets/AppWindow.h"
