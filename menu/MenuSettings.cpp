@@ -89,15 +89,19 @@ struct SettingsToSave {
 };
 
 // Written key by key; a failing write raises and the keys after it are not written. A text
-// the run did not change is left as it stands: its bytes may be in another code page (read
-// as Latin-1) or cut at 2047 bytes, and writing back what was shown would change them.
+// the run did not change is left as it stands while the file still holds it: its bytes may
+// be in another code page (read as Latin-1) or longer than the 2047 characters shown, and
+// writing back what was shown would change them. Where the file no longer holds it (removed
+// or replaced during the run, by the user or another copy), it is written as the run shows
+// it, in its place: the suggestion first, so a file made anew starts with [tool] as ever.
 void writeSettings(IniFile ini, const SettingsToSave &s, const QString &folderToMake)
 {
     if (!folderToMake.isEmpty())
         makeFolder(folderToMake);
     const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
-        if (!stored || *stored != text)
-            ini.writeString(kTool, QString::fromLatin1(key), text);
+        const QString name = QString::fromLatin1(key);
+        if (!stored || *stored != text || ini.find(kTool, name) != stored)
+            ini.writeString(kTool, name, text);
     };
     writeText(kSuggestionKey, s.storedSuggestion, s.suggestion);
     ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, s.windowColour);

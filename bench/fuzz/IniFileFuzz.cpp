@@ -86,11 +86,14 @@ void checkIniText(const QByteArray &file, uint8_t choice, const QByteArray &valu
 {
     for (const Name &n : kNames) {
         if (const std::optional<QByteArray> v = ini_text::findValue(file, n.section, n.key)) {
-            const QByteArray cut = ini_text::cutUtf8(*v, 2047);
-            if (cut.size() > 2047 || !v->startsWith(cut))
-                failed("a cut value is not a prefix of at most 2047 bytes");
-            if (validUtf8(*v) && !validUtf8(cut))
-                failed("a cut split a UTF-8 character");
+            const QString text = ini_text::decodedText(*v);
+            const QString cut = ini_text::cutText(text, 2047);
+            if (cut.size() > 2047 || !text.startsWith(cut) || (text.size() > 2047 && cut.size() < 2046))
+                failed("a cut text is not the first 2047 characters");
+            if (!cut.isEmpty() && cut.back().isHighSurrogate())
+                failed("a cut split a character");
+            if (validUtf8(*v) && !v->startsWith(cut.toUtf8()))
+                failed("a cut UTF-8 text is not a prefix of the stored bytes");
         }
     }
 

@@ -146,7 +146,7 @@ std::optional<QString> IniFile::find(const QString &section, const QString &key)
     const std::optional<QByteArray> value = ini_text::findValue(contents().bytes, section.toUtf8(), key.toUtf8());
     if (!value)
         return std::nullopt;
-    return ini_text::decodedText(ini_text::cutUtf8(*value, kBufferBytes - 1));
+    return ini_text::cutText(ini_text::decodedText(*value), kMaxValueLength);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const

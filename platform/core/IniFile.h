@@ -20,10 +20,11 @@ public:
 
     const QString &fileName() const { return m_fileName; }
 
-    // The stored text, cut to the reader's buffer of 2048 bytes with its terminator
-    // (2047 bytes, never inside a UTF-8 character); `fallback` when the key is missing.
+    // The stored text, cut to its first kMaxValueLength characters (ini_text::cutText says
+    // how they are counted); `fallback` when the key is missing.
     // Text that is not UTF-8 (a file written in an 8-bit code page) comes back as Latin-1,
-    // one character per byte, so nothing turns into replacement characters.
+    // one character per byte, so nothing turns into replacement characters. Whether it is
+    // UTF-8 is told from the whole stored value, before the cut.
     // A missing or unreadable file reads as empty; so does anything that is not a regular
     // file (a pipe, a device, a folder) and a file over kMaxFileBytes. Reading never creates
     // the file and never waits.
@@ -42,9 +43,11 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
 
-    static constexpr qsizetype kBufferBytes = 2048;
+    // A longer value is saved whole but read back cut: the text box shows a suggestion of
+    // this many characters at most.
+    static constexpr qsizetype kMaxValueLength = 2047;
     // The file is read whole at every call, nine times at start. The program's own keys take
-    // a few hundred bytes and a suggestion at most 2 KB, so even a file kept by hand with
+    // a few hundred bytes and a suggestion a few KB, so even a file kept by hand with
     // comments stays far below this; the cap bounds start-up time and memory against a
     // huge file standing there by mistake.
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;

@@ -153,24 +153,21 @@ std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &se
     return unquoted(file.mid(v.begin, v.end - v.begin));
 }
 
-QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes)
-{
-    if (value.size() <= maxBytes)
-        return value;
-    qsizetype cut = maxBytes;
-    // Step back over at most three continuation bytes to the start of the character.
-    for (int back = 0; back < 3 && cut > 0 && (quint8(value[cut]) & 0xC0) == 0x80; ++back)
-        --cut;
-    if ((quint8(value[cut]) & 0xC0) == 0x80)
-        cut = maxBytes; // not UTF-8 there anyway; keep the full length
-    return value.left(cut);
-}
-
 QString decodedText(const QByteArray &stored)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(stored);
     return utf8.hasError() ? QString::fromLatin1(stored) : text;
+}
+
+QString cutText(const QString &text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype cut = maxLength;
+    if (cut > 0 && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+        --cut;
+    return text.left(cut);
 }
 
 QByteArray quotedIfNeeded(const QByteArray &value)

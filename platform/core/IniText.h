@@ -23,13 +23,16 @@ namespace platform::ini_text {
 // The value as it is stored (quotes and blanks removed), nothing when section or key is missing.
 std::optional<QByteArray> findValue(const QByteArray &file, const QByteArray &section, const QByteArray &key);
 
-// `value` cut to at most `maxBytes` bytes without splitting a UTF-8 character.
-QByteArray cutUtf8(const QByteArray &value, qsizetype maxBytes);
-
 // The stored bytes as text: UTF-8 when they are valid UTF-8, otherwise Latin-1 (one character
 // per byte), so that a file written in an 8-bit code page shows its letters as something
 // other than replacement characters, and no two different values read as the same text.
 QString decodedText(const QByteArray &stored);
+
+// `text` cut to at most `maxLength` characters, counted as QString and the text box count
+// them: in UTF-16 code units, so a character beyond the Basic Multilingual Plane (an emoji,
+// four bytes in UTF-8) counts two. The cut never falls between those two halves; it keeps one
+// unit fewer instead. Text read as Latin-1 holds one unit per byte, so it cuts anywhere.
+QString cutText(const QString &text, qsizetype maxLength);
 
 // The value as it must be written to read back as it is: in double quotes when it has blanks
 // at either end (the reader drops them) or is itself enclosed in matching quotes (the reader

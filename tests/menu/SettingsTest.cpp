@@ -263,6 +263,48 @@ TEST_F(Settings, TextInAnotherCodePageIsKept)
     EXPECT_TRUE(end().contains("\nedit1=" + QStringLiteral("Расслабьтесь").toUtf8() + "\n"));
 }
 
+// A text the run read and did not change is left alone only while the file still holds it.
+// When the file was removed or replaced during the run (by the user, or by another copy's
+// save), the end writes the suggestion and the counter as the run shows them, so the user
+// loses neither, and a file made anew starts with [tool] as a first run's does.
+TEST_F(Settings, UnchangedTextsSurviveAFileReplacedDuringTheRun)
+{
+    QByteArray read = kFirstRunFile;
+    read.replace("edit1=\n", "edit1=deep calm\n").replace("label7=1\n", "label7=3\n");
+    QByteArray saved = read;
+    saved.replace("label7=3\n", "label7=4\n");
+    // A counter that is no number stays as it was read, unchanged too.
+    QByteArray readNoNumber = read;
+    readNoNumber.replace("label7=3\n", "label7=many\n");
+    const QByteArray anotherCopy = "[tool]\nedit1=other copy\nlabel7=9\n[Form7]\nColor=255\n";
+    const struct {
+        const char *what;
+        QByteArray atStart;
+        std::optional<QByteArray> duringTheRun; // nothing: the file is removed
+        QByteArray expected;
+    } cases[] = {
+        {"left as read", read, read, saved},
+        {"removed", read, std::nullopt, saved},
+        {"emptied", read, QByteArray(), saved},
+        {"replaced by another copy's save", read, anotherCopy,
+         "[tool]\nedit1=deep calm\nlabel7=4\n[Form7]\nColor=-16777187\n" + saved.mid(saved.indexOf("[Form7Panel1.]"))},
+        {"removed, a counter that is no number", readNoNumber, std::nullopt, readNoNumber},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.atStart);
+        EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("deep calm"));
+        QFile::remove(file());
+        if (c.duringTheRun) {
+            QFile f(file());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.duringTheRun);
+        }
+        EXPECT_EQ(end(), c.expected);
+        QFile::remove(file());
+    }
+}
+
 // Without the program's own folder there is no settings file: a trance.ini in the working
 // directory is neither read nor written, the start counts from 0, and the reason is told on
 // standard error.

@@ -80,24 +80,39 @@ TEST_F(IniFileTest, ReaderRules)
     }
 }
 
-// A long value comes back cut to 2047 bytes, never inside a UTF-8 character.
+// A long value comes back cut to 2047 characters, whatever their size in UTF-8. Characters
+// are counted as QString counts them, in UTF-16 code units (an emoji counts two), and the
+// cut never splits one: neither a 4-byte character nor a value that is not UTF-8 (read as
+// Latin-1, one character per byte).
 TEST_F(IniFileTest, LongValuesAreCut)
 {
+    const QString emoji = QString::fromUcs4(U"\U0001F60C");
     const struct {
-        QString value;
-        qsizetype expectedChars;
+        const char *what;
+        QByteArray stored;
+        QString expected;
     } cases[] = {
-        {QString(3000, QLatin1Char('a')), 2047},
-        {QString(2047, QLatin1Char('a')), 2047},
-        {QString(2046, QLatin1Char('a')) + QStringLiteral("é"), 2046},  // 2-byte character over the edge
-        {QString(1500, QChar(0x00E9)), 1023},                             // é: 2047 would split the 1024th
-        {QString(1000, QChar(0x20AC)), 682},                              // €: 3 bytes each
+        {"3000 ASCII", QByteArray(3000, 'a'), QString(2047, QLatin1Char('a'))},
+        {"2047 ASCII, whole", QByteArray(2047, 'a'), QString(2047, QLatin1Char('a'))},
+        {"2048 ASCII, just over", QByteArray(2048, 'a'), QString(2047, QLatin1Char('a'))},
+        {"2046 ASCII and é: 2047 characters, whole", QString(2046, QLatin1Char('a')).toUtf8() + "\xC3\xA9",
+         QString(2046, QLatin1Char('a')) + QChar(0x00E9)},
+        {"a 2-byte character over the edge", QString(2046, QLatin1Char('a')).toUtf8() + "\xC3\xA9\xC3\xA9",
+         QString(2046, QLatin1Char('a')) + QChar(0x00E9)},
+        {"1500 x 2-byte (é), whole", QString(1500, QChar(0x00E9)).toUtf8(), QString(1500, QChar(0x00E9))},
+        {"1500 Cyrillic, whole", QString(1500, QChar(0x0436)).toUtf8(), QString(1500, QChar(0x0436))},
+        {"1000 x 3-byte (€), whole", QString(1000, QChar(0x20AC)).toUtf8(), QString(1000, QChar(0x20AC))},
+        {"3000 x 3-byte (€)", QString(3000, QChar(0x20AC)).toUtf8(), QString(2047, QChar(0x20AC))},
+        {"emoji, whole pairs only", emoji.repeated(1100).toUtf8(), emoji.repeated(1023)},
+        {"emoji after one ASCII", "a" + emoji.repeated(1100).toUtf8(), "a" + emoji.repeated(1023)},
+        {"not UTF-8: Latin-1, one per byte", QByteArray(3000, '\xE9'), QString(2047, QChar(0x00E9))},
     };
     for (const auto &c : cases) {
-        put("[tool]\nedit1=" + c.value.toUtf8() + "\n");
+        put("[tool]\nedit1=" + c.stored + "\n");
         const QString read = IniFile(path()).readString("tool", "edit1", kNone);
-        EXPECT_EQ(read, c.value.left(c.expectedChars)) << c.value.size();
-        EXPECT_LE(read.toUtf8().size(), 2047);
+        EXPECT_EQ(read.size(), c.expected.size()) << c.what;
+        EXPECT_TRUE(read == c.expected) << c.what;
+        EXPECT_FALSE(!read.isEmpty() && read.back().isHighSurrogate()) << c.what;
     }
 }
 
