@@ -34,6 +34,9 @@ test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter 
 test_pkgs+=(sway grim wtype)
 # a file system that stops answering: a FUSE mount whose listings and reads sleep:
 test_pkgs+=(python3-fusepy fuse3)
+# the code's layout (tests/format-check.sh): clang-format 14 by name, since other versions lay
+# out the same .clang-format differently:
+test_pkgs+=(clang-format-14)
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in

@@ -163,6 +163,18 @@ stop_x_session() {
 # stop_process PID: a child of this shell asked to end, and killed if it has not within two
 # seconds. Polled, not timed by a killer in the background: a subshell killed just after its
 # fork can still run this shell's EXIT trap (which ends the X session and removes $work).
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || return 0
+  local _
+  for _ in $(seq 1 20); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 # close_and_wait: closes the title window as a user does, then waits (10 s at most) for the
 # program ($pid) to end; its exit status is then in $status.
 close_and_wait() {
@@ -174,18 +186,6 @@ close_and_wait() {
   status=0
   wait "$pid" || status=$?
   pid=""
-}
-
-stop_process() {
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null || return 0
-  local _
-  for _ in $(seq 1 20); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -9 "$1" 2>/dev/null || true
-  wait "$1" 2>/dev/null || true
 }
 
 # work_copy EXE: a fresh folder $work with a copy of the executable as $work/mirvane, as a
@@ -213,6 +213,26 @@ open_menu() {
   sleep "${1:-1}"
   xdotool mousemove --window "$title" 377 524 click 1
   menu=$(wait_for_window '^Menu$' 10) || fail "clicking Menu did not open the menu window"
+}
+
+# launch_trance WHERE: starts the program in $work as $pid, opens its menu and clicks
+# "Trance relaxation"; sets $overlay and $picture once the mode's windows are up. WHERE names
+# the case in the failure messages.
+launch_trance() {
+  ./mirvane >>"$work/out.log" 2>&1 &
+  pid=$!
+  open_menu
+  sleep 0.5
+  xdotool mousemove --window "$menu" 392 60 click 1
+  overlay=$(wait_for_window '^Form5$' 15) || fail "$1: the mode did not start"
+  picture=$(wait_for_window '^Form2$' 15) || fail "$1: the picture window did not come up"
+  sleep 0.5
+}
+
+# kill_program: ends the program ($pid) with SIGTERM, as a logout does, and waits for it.
+kill_program() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 }
 
 # wait_for_window REGEX SECONDS: prints the first matching window id. The scripts give a mode
@@ -296,6 +316,14 @@ flickers() {
   done
   echo "$seen (over the picture: red $on_red, green $on_green)"
   return 1
+}
+
+# flicker_at WHERE X Y: fails unless the point shows the overlay's red and green over the
+# picture (flickers); says what it saw.
+flicker_at() {
+  local seen
+  seen=$(flickers "$2" "$3") || fail "$1: no flicker of the picture's blends at ($2, $3):$seen"
+  echo "$1: the picture's blends flicker at ($2, $3):$seen"
 }
 
 # window_geometry WINDOW: WIDTHxHEIGHT+X+Y of the window itself (its frame left out).

@@ -7,17 +7,9 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-for tool in playerctl dbus-daemon gdbus sox lame; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
-done
-/usr/bin/python3 -c 'import dbus, gi.repository.GLib' 2>/dev/null ||
-  { echo "SKIP: python3-dbus or python3-gi is not installed (scripts/install-deps.sh --test)"; exit 77; }
 source "$here/../../testing/xsession.sh"
 source "$here/session-bus.sh"
-start_x_session
-work_copy "$exe"
-trap 'stop_process "${pid:-}"; [ -n "${follow:-}" ] && kill "$follow"; [ -n "${power:-}" ] && kill "$power"; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
-start_session_bus
+start_bus_run "$exe" playerctl gdbus sox lame
 
 export HOME="$work/home"
 mkdir -p "$HOME/Desktop"
@@ -33,10 +25,7 @@ tone "03 third.mp3" 30 660
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 
 # A recording PowerManagement service: the sleep request while music plays.
-/usr/bin/python3 "$here/../platform/desktop/recorder.py" power >"$work/power.log" &
-power=$!
-for _ in $(seq 1 50); do grep -q ready "$work/power.log" && break; sleep 0.1; done
-grep -q ready "$work/power.log" || fail "the recording service did not start"
+recording "$work/power.log" power
 
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
@@ -82,6 +71,7 @@ until_is Playing pc status
 # The second track ends on its own; the player moves on to the third, and --follow sees it.
 playerctl -p mirvane --follow metadata xesam:title >"$work/follow.log" 2>&1 &
 follow=$!
+bus_peers+=("$follow")
 for _ in $(seq 1 60); do
   grep -qx "03 third.mp3" "$work/follow.log" && break
   sleep 0.1

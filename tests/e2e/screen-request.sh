@@ -10,18 +10,9 @@
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
-for tool in dbus-daemon xdotool sox lame; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
-done
-/usr/bin/python3 -c 'import dbus, gi.repository.GLib' 2>/dev/null ||
-  { echo "SKIP: python3-dbus or python3-gi is not installed (scripts/install-deps.sh --test)"; exit 77; }
 source "$here/../../testing/xsession.sh"
 source "$here/session-bus.sh"
-start_x_session
-work_copy "$exe"
-services=()
-trap 'stop_process "${pid:-}"; for s in "${services[@]}"; do kill "$s" 2>/dev/null || true; done; stop_session_bus; stop_x_session; rm -rf "$work"' EXIT
-start_session_bus
+start_bus_run "$exe" xdotool sox lame
 acknowledge_flicker
 uniform_pictures # the modes' pictures, one colour each; the third one of its own
 convert -size 64x48 xc:'rgb(200,180,40)' -quality 100 "$work/3.jpg"
@@ -30,16 +21,6 @@ mkdir -p "$HOME/Desktop"
 sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth 20 sine 440 vol 0.5
 lame --quiet -b 128 "$work/t.wav" "$HOME/Desktop/01 tone.mp3"
 
-# recording LOG ROLE...: a recording service in the background, once it holds its names.
-recording() {
-  local log=$1
-  shift
-  /usr/bin/python3 "$here/../platform/desktop/recorder.py" --watch "$@" >"$log" 2>&1 &
-  services+=($!)
-  recorder=$!
-  for _ in $(seq 1 50); do grep -q ready "$log" && return 0; sleep 0.1; done
-  fail "the recording service $* did not start: $(cat "$log")"
-}
 calls() { grep -v '^ready$' "$1" || true; }
 # expect LOG LINE...: waits up to 5 s for the service's calls to be exactly these lines.
 expect() {
@@ -72,9 +53,9 @@ mode() { # mode Y: the menu's mode button at that height, once the last mode's w
 gone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 saver="org.freedesktop.ScreenSaver"
-recording "$work/saver.log" "$saver:/org/freedesktop/ScreenSaver"
+recording "$work/saver.log" --watch "$saver:/org/freedesktop/ScreenSaver"
 saver_service=$recorder
-recording "$work/power.log" power
+recording "$work/power.log" --watch power
 asked="Inhibit $saver Mirvane|A relaxation session is running ->"
 
 start_program
@@ -153,7 +134,7 @@ echo "SIGKILL during a mode: the bus drop ends the request"
 # portal carries the suspend flag alone.
 kill "$saver_service"
 wait "$saver_service" 2>/dev/null || true
-recording "$work/portal.log" portal
+recording "$work/portal.log" --watch portal
 request=/org/freedesktop/portal/desktop/request/1_1/r
 start_program
 xdotool mousemove --window "$menu" 440 254 click 1

@@ -22,24 +22,6 @@ printf '[tool]\nedit1=%s\n[safety]\nacknowledged=1\n' "$suggestion" >"$work/tran
 # Right of the digit row, inside the text line (it starts at (88, 32), 25 pixels high).
 line_area=240x16+990+38
 
-start_trance() {
-  ./mirvane >>"$work/out.log" 2>&1 &
-  pid=$!
-  open_menu
-  sleep 0.5
-  xdotool mousemove --window "$menu" 392 60 click 1
-  wait_for_window '^Form5$' 15 >/dev/null || fail "$1: the mode did not start"
-  sleep 0.5
-}
-end_program() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-flicker_at() {
-  local seen
-  seen=$(flickers "$2" "$3") || fail "$1: not the blend of the picture at ($2, $3):$seen"
-  echo "$1: the picture blended at ($2, $3):$seen"
-}
 # suggestion_flashes WHERE: the text line right of the digits shows the suggestion at some
 # moments (drawn there: pixels of more than one colour, the brightest the line's white
 # blended) and only the blended picture at others (the digit row, which ends before it).
@@ -66,7 +48,7 @@ suggestion_flashes() {
 }
 
 start_x_session
-start_trance "openbox"
+launch_trance "openbox"
 flicker_at "openbox, no compositor" 640 700
 suggestion_flashes "openbox, no compositor"
 
@@ -90,16 +72,16 @@ sleep 0.5
 near "$(screen_pixel 640 700)" "$picture_rgb" \
   || fail "after the click the screen shows $(screen_pixel 640 700), not the picture ($picture_rgb)"
 echo "openbox: a click hides the overlay, the picture shows beneath"
-end_program
+kill_program
 stop_x_session
 
 NO_WM=1 start_x_session
-start_trance "no window manager"
+launch_trance "no window manager"
 xrandr --setmonitor smaller 1024/260x768/195+0+0 screen >/dev/null
 sleep 1
 flicker_at "no window manager, the screen smaller" 600 600
 xrandr --delmonitor smaller >/dev/null
 sleep 1
 flicker_at "no window manager, the screen back" 1200 1000
-end_program
+kill_program
 echo "blend e2e passed"

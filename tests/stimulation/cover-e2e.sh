@@ -19,38 +19,17 @@ export XVFB_SCREEN=1280x1024x24
 work_copy "$exe"
 uniform_pictures
 
-# start_trance WHERE: the program, its menu, and "Trance relaxation"; sets $overlay, $picture.
-start_trance() {
-  acknowledge_flicker
-  ./mirvane >>"$work/out.log" 2>&1 &
-  pid=$!
-  open_menu
-  sleep 0.5
-  xdotool mousemove --window "$menu" 392 60 click 1
-  overlay=$(wait_for_window '^Form5$' 15) || fail "$1: the mode did not start"
-  picture=$(wait_for_window '^Form2$' 15) || fail "$1: the picture window did not come up"
-  sleep 0.5
-}
-end_program() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-# flicker_at WHERE X Y: fails unless the point shows the overlay's red and green.
-flicker_at() {
-  local seen
-  seen=$(flickers "$2" "$3") || fail "$1: no flicker at ($2, $3):$seen"
-  echo "$1: flicker at ($2, $3):$seen"
-}
-
 X_WM=fluxbox start_x_session
-start_trance fluxbox
+acknowledge_flicker
+launch_trance fluxbox
 flicker_at "fluxbox, inside its toolbar" 640 $(( (work_bottom + 1024) / 2 ))
-end_program
+kill_program
 stop_x_session
 
 start_x_session
 start_dock
-start_trance "openbox with a panel"
+acknowledge_flicker
+launch_trance "openbox with a panel"
 strut_y=$(( (work_bottom + 1024) / 2 ))
 flicker_at "openbox, inside the panel's strut" 640 "$strut_y"
 xmessage -center "A message of another program" 2>/dev/null &
@@ -73,11 +52,12 @@ sleep 0.5
 echo "openbox: the error box of a mode start is above the overlay"
 xdotool key Return
 rm "$work/1.jpg"
-end_program
+kill_program
 stop_x_session
 
 NO_WM=1 start_x_session
-start_trance "no window manager"
+acknowledge_flicker
+launch_trance "no window manager"
 for w in "$overlay" "$picture"; do
   [ "$(window_geometry "$w")" = "1280x1024+0+0" ] || fail "$(window_name "$w") is at $(window_geometry "$w")"
 done
@@ -94,5 +74,5 @@ for w in "$overlay" "$picture"; do
     || fail "$(window_name "$w") did not follow the screen back: $(window_geometry "$w")"
 done
 echo "no window manager: the windows follow the screen's size"
-end_program
+kill_program
 echo "cover e2e passed"

@@ -12,11 +12,11 @@
 #include "platform/media/AudioOutputWatch.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
+#include "tests/platform/media/DiskOutput.h"
 #include "tests/platform/media/FakeSdl.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QTemporaryDir>
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <chrono>
@@ -28,6 +28,8 @@
 #include <string>
 #include <thread>
 
+using disk_output::DiskOutput;
+using disk_output::waitUntil;
 using platform::AudioOutput;
 using platform::SdlMediaDevice;
 
@@ -36,18 +38,6 @@ namespace {
 const QByteArray kTrack = MIRVANE_FIXTURES "/tone-1s.mp3";
 const std::string kLostLine = "mirvane: sound output lost (disk): it comes back when a sound server answers\n";
 const std::string kBackLine = "mirvane: sound output back (disk)\n";
-
-// Polls, in real time, until done() or a generous deadline.
-bool waitUntil(const std::function<bool()> &done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // The program's own lines of what was captured (the disk driver tells of itself at each open).
 std::string programLines()
@@ -86,12 +76,6 @@ class DeviceLoss : public ::testing::Test {
 protected:
     DeviceLoss()
     {
-        m_savedDriver = qgetenv("SDL_AUDIODRIVER");
-        AudioOutput::shutdown();
-        output = m_dir.filePath(QStringLiteral("out.raw"));
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-        qputenv("SDL_DISKAUDIODELAY", "2");
         watch.emplace(clock);
         clock.advance(10'000); // the first open is no recent attempt
     }
@@ -100,9 +84,6 @@ protected:
         device.close();
         AudioOutput::shutdown();
         watch.reset();
-        qputenv("SDL_AUDIODRIVER", m_savedDriver);
-        qunsetenv("SDL_DISKAUDIOFILE");
-        qunsetenv("SDL_DISKAUDIODELAY");
     }
 
     // The server goes away: SDL disables the device; the next `failingOpens` opens fail.
@@ -116,22 +97,6 @@ protected:
     {
         fake.state().openFailuresLeft = 0;
         fake.state().deviceLost = false;
-    }
-
-    // Milliseconds of sound (not silence) the disk driver has written since it was opened.
-    int heardMs() const
-    {
-        sleepMs(5); // the last buffer's write
-        QFile file(output);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray raw = file.readAll();
-        const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
-        qsizetype loud = 0;
-        for (qsizetype i = 0; i < raw.size() / 4; ++i)
-            if (std::abs(samples[2 * i]) > 64 || std::abs(samples[2 * i + 1]) > 64)
-                ++loud;
-        return int(loud * 1000 / 44100);
     }
 
     // Plays the track to `ms` and loses the device there: returns where it held.
@@ -149,7 +114,7 @@ protected:
     // A mode sound of `ms` milliseconds beside the output.
     QString toneFile(int ms) const
     {
-        const QString path = output + QStringLiteral(".wav");
+        const QString path = disk.path() + QStringLiteral(".wav");
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(wavTone(ms, 440));
@@ -157,14 +122,10 @@ protected:
     }
 
     fake_sdl::FakeSdl fake;
+    DiskOutput disk;
     platform::VirtualClock clock;
     std::optional<platform::AudioOutputWatch> watch;
     SdlMediaDevice device;
-    QString output;
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_savedDriver;
 };
 
 } // namespace
@@ -205,7 +166,7 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
         if (c.playsWhenBack) {
             ASSERT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
             // From where it was, not from the start again.
-            EXPECT_NEAR(heardMs(), 1000 - held, 150);
+            EXPECT_NEAR(disk.heardMs(), 1000 - held, 150);
         } else {
             sleepMs(30);
             EXPECT_EQ(device.position(), held);
@@ -276,8 +237,8 @@ TEST_F(DeviceLoss, ModeSoundComesBackInItsLoop)
     EXPECT_TRUE(player.playing());
     EXPECT_TRUE(waitUntil([&] { return player.heard(); }));
     // Well past the sound's own 200 ms: it loops.
-    const int atBack = heardMs();
-    EXPECT_TRUE(waitUntil([&] { return heardMs() > atBack + 600; }));
+    const int atBack = disk.heardMs();
+    EXPECT_TRUE(waitUntil([&] { return disk.heardMs() > atBack + 600; }));
     EXPECT_EQ(fake.state().decodesStarted, 1) << "decoded again for the same format";
     player.playLooping(QString());
     EXPECT_FALSE(player.playing());

@@ -1,22 +1,23 @@
 // The real media device on SDL_mixer, playing the committed MP3 fixtures through SDL's disk
-// driver: the mixed output lands in a file, so a test can tell what was really heard. The
-// driver's delay is cut to a few milliseconds per buffer, so a second of music plays in
-// about fifty; waits are bounded by a deadline and assert nothing about timing.
+// driver (DiskOutput): the mixed output lands in a file, so a test can tell what was really
+// heard. Waits are bounded by a deadline and assert nothing about timing.
 
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/SdlMediaDevice.h"
+#include "tests/platform/media/DiskOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <SDL_mixer.h>
 #include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
+using disk_output::DiskOutput;
+using disk_output::useDriver;
+using disk_output::waitUntil;
 using platform::AudioOutput;
 using platform::SdlMediaDevice;
 
@@ -26,68 +27,14 @@ QByteArray fixture(const char *name) { return QByteArray(MIRVANE_FIXTURES "/") +
 
 class SdlDevice : public ::testing::Test {
 protected:
-    SdlDevice()
-    {
-        m_savedDriver = qgetenv("SDL_AUDIODRIVER");
-        AudioOutput::shutdown();
-        output = m_dir.filePath(QStringLiteral("out.raw"));
-        useDriver("disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
-        qputenv("SDL_DISKAUDIODELAY", "2");
-    }
     ~SdlDevice() override
     {
         device.close();
         AudioOutput::shutdown();
-        useDriver(m_savedDriver);
-        qunsetenv("SDL_DISKAUDIOFILE");
-        qunsetenv("SDL_DISKAUDIODELAY");
     }
 
-    void useDriver(const QByteArray &name)
-    {
-        AudioOutput::shutdown();
-        if (name.isEmpty())
-            qunsetenv("SDL_AUDIODRIVER");
-        else
-            qputenv("SDL_AUDIODRIVER", name);
-    }
-
-    // Polls until done() or a generous deadline; a real-time wait, bounded.
-    static bool waitUntil(const std::function<bool()> &done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    // Milliseconds of sound (not silence) in the output so far.
-    int heardMs() const
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the last buffer's write
-        QFile file(output);
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray raw = file.readAll();
-        const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
-        const qsizetype frames = raw.size() / 4;
-        qsizetype loud = 0;
-        for (qsizetype i = 0; i < frames; ++i)
-            if (std::abs(samples[2 * i]) > 64 || std::abs(samples[2 * i + 1]) > 64)
-                ++loud;
-        return int(loud * 1000 / 44100);
-    }
-
+    DiskOutput disk;
     SdlMediaDevice device;
-    QString output;
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_savedDriver;
 };
 
 platform::MediaDeviceError openError(SdlMediaDevice &device, const QByteArray &path)
@@ -126,7 +73,7 @@ TEST_F(SdlDevice, PlaysEveryTrackToItsEnd)
     } rows[] = {{"tone-1s.mp3", 900}, {"vbr-no-xing.mp3", 1400}, {"truncated.mp3", 850}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.file);
-        QFile::resize(output, 0);
+        QFile::resize(disk.path(), 0);
         device.open(fixture(row.file));
         device.play();
         const qint32 length = device.length();
@@ -141,7 +88,7 @@ TEST_F(SdlDevice, PlaysEveryTrackToItsEnd)
         }));
         EXPECT_TRUE(sawMiddle);
         EXPECT_FALSE(Mix_PlayingMusic()) << "the end was reported while the decoder still played";
-        EXPECT_GE(heardMs(), row.heardAtLeastMs);
+        EXPECT_GE(disk.heardMs(), row.heardAtLeastMs);
         EXPECT_EQ(device.position(), length);
     }
 }
