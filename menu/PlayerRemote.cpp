@@ -18,4 +18,4 @@ void PlayerRemote::playPause() { m_player.toggle(); }
 void PlayerRemote::next() { m_player.next(); }
 void PlayerRemote::previous() { m_player.previous(); }
 void PlayerRemote::raise() { m_windows.menu->present(); }
-void PlayerRemote::quit() { m_windows.title->dismiss(); }
+void PlayerRemote::quit() { m_windows.title->close(); }

@@ -17,7 +17,7 @@ PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : Ap
 
 void PictureWindow::createControls()
 {
-    setCaption(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(QStringLiteral(":/picture-icon.png")));
     setColour(colours::blue);
     setDesignedGeometry(-4, -4, 800, 551);
@@ -67,5 +67,5 @@ void PictureWindow::onPictureClicked()
     if (m_windows.stimulation)
         m_windows.stimulation->pictureClicked();
     else
-        dismiss();
+        close();
 }
