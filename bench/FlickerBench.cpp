@@ -7,12 +7,12 @@
 // The real windows run on the real clock, wrapped so that every tick is stamped with a
 // steady clock and the overlay's colour and the text line are looked at after it. Each mode
 // runs three times in turn: with the program's timing (a handed-over period counts from the
-// time its tick was due), with the old rule of a period counted from the moment its handler
-// ran (a switch on the same clock), and with the old clock itself (a precise QTimer restarted
-// at every hand-over). From the stamps come the long-run mean half-period (the slope of the
+// time its tick was due), with the rule of a period counted from the moment its handler ran
+// (HandOver::FromRealTime, a switch on the same clock), and with a plain restarted-timer clock
+// (RestartedTimerClock.h: a precise QTimer restarted at every hand-over). From the stamps come the long-run mean half-period (the slope of the
 // times of the returns to red against their number, halved) and each phase's length against
-// nominal; the per-phase table also shows what a message timer of 15.6 ms
-// granularity makes of the nominal length (it rounds up to a multiple of 15.625 ms).
+// nominal; the per-phase table also shows what a coarse timer that fires only on a 64 Hz
+// tick makes of the nominal length (it rounds up to a multiple of 15.625 ms).
 
 #include "bench/BenchServices.h"
 #include "bench/CallCounters.h"
@@ -50,14 +50,14 @@ struct Tick {
 
 // How the timers of one run are timed.
 enum class Timing {
-    Program,   // the program's clock and rule: a handed-over period counts from the tick's due time
-    OldRule,   // the program's clock switched to the old rule: from the moment of the call
-    OldTimers, // the clock as it was: a precise QTimer restarted from the moment of the call
+    Program,         // the program's clock and rule: a handed-over period counts from the tick's due time
+    FromCallRule,    // the program's clock switched to HandOver::FromRealTime: from the moment of the call
+    RestartedTimers, // RestartedTimerClock: a precise QTimer restarted from the moment of the call
 };
 
-// The real clock with a hook around every tick, over the program's clock or the old one. The
-// wrapped ticks wait in a table reserved up front, so that the wrapper itself allocates
-// nothing when timers start and stop on the program's clock.
+// The real clock with a hook around every tick, over the program's clock or the restarted-timer
+// one. The wrapped ticks wait in a table reserved up front, so that the wrapper itself
+// allocates nothing when timers start and stop on the program's clock.
 class RecordingClock final : public Clock {
 public:
     RecordingClock() { m_slots.reserve(64); }
@@ -99,7 +99,7 @@ private:
         Clock *clock = nullptr;
         std::function<void()> tick;
     };
-    Clock &current() { return m_timing == Timing::OldTimers ? static_cast<Clock &>(m_old) : m_program; }
+    Clock &current() { return m_timing == Timing::RestartedTimers ? static_cast<Clock &>(m_restarted) : m_program; }
     const Clock &current() const { return const_cast<RecordingClock *>(this)->current(); }
     void run(size_t slot)
     {
@@ -117,7 +117,7 @@ private:
 
     Timing m_timing = Timing::Program;
     QtClock m_program;
-    bench::RestartedTimerClock m_old;
+    bench::RestartedTimerClock m_restarted;
     std::vector<Slot> m_slots;
 };
 
@@ -333,7 +333,7 @@ int main(int argc, char **argv)
     } modes[] = {{windows.menu->tranceButton, "Trance relaxation", 225},
                  {windows.menu->energyButton, "Energy and cheerfulness", 60},
                  {windows.menu->meditationButton, "Meditation and creativ", 125}};
-    const Timing timings[] = {Timing::Program, Timing::OldRule, Timing::OldTimers};
+    const Timing timings[] = {Timing::Program, Timing::FromCallRule, Timing::RestartedTimers};
     Runs runs[3];
     int colourChanges = 0, textChanges = 0;
     // The windows' first showing (native windows made, the picture decoded and scaled to the
@@ -372,12 +372,12 @@ int main(int argc, char **argv)
                 "tick\n",
                 seconds, screen.width(), screen.height());
     std::printf("%-24s %-8s %7s   %-24s   %-24s   %-24s\n", "mode", "cycle", "nominal", "program (from due time)",
-                "old rule (switch)", "old timers (restarted)");
+                "call-time rule (switch)", "restarted timers");
     for (int m = 0; m < 3; ++m)
         printLongRun(modes[m].name, modes[m].half, runs[m]);
 
-    std::printf("\nPhase length minus nominal, ms: the program (n, mean, p99, min, max), the old rule on the same clock "
-                "and the old timers (mean, p99), a 15.6 ms timer\n");
+    std::printf("\nPhase length minus nominal, ms: the program (n, mean, p99, min, max), the call-time rule on the same clock "
+                "and the restarted timers (mean, p99), a 15.6 ms timer\n");
     std::printf("%-24s %-11s %7s %5s %7s %7s %7s %7s   %7s %7s   %7s %7s   %6s\n", "mode", "phase", "nominal", "n",
                 "mean", "p99", "min", "max", "rule", "p99", "timers", "p99", "15.6ms");
     for (int m = 0; m < 3; ++m) {

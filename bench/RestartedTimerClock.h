@@ -1,7 +1,7 @@
 #pragma once
-// The reference for the flicker benchmark: the program's clock as it was before it timed
-// periods from absolute deadlines. Every timer start is a new precise QTimer whose interval
-// runs from the moment of the call, so each handler's lateness is added to the next phase.
+// The reference for the flicker benchmark: the plain way to time the phases, without absolute
+// deadlines. Every timer start is a new precise QTimer whose interval runs from the moment of
+// the call, so each handler's lateness is added to the next phase.
 
 #include "platform/core/Clock.h"
 

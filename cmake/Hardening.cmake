@@ -2,7 +2,7 @@
 # hardening feature on: _FORTIFY_SOURCE, the strong stack protector, format checks, -z relro
 # and -z now, and position-independent executables; and the two below. The optimisation and debug flags stay the
 # build type's, and so do source paths in the debug information (nothing here asks for a
-# reproducible build). Without dpkg-buildflags (not a Debian machine) the build is as before.
+# reproducible build). Without dpkg-buildflags (not a Debian machine) the build keeps CMake's own flags.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT DPKG_BUILDFLAGS)
   message(STATUS "dpkg-buildflags not found: building without Debian's hardening flags")

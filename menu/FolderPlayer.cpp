@@ -67,8 +67,9 @@ void FolderPlayer::playSelected()
     const QString title = list->itemText(index);
     m_controls.trackName->setCaption(title);
     const QByteArray name = list->itemName(index);
-    // Folder, separator and name, as the path has always been built: the folder already
-    // ends in one, so the file system sees two.
+    // The device opens folder, "/" and name; the folder already ends in "/", so its file name
+    // holds two, which the file system reads as one. That name is never shown: the desktop is
+    // told `path`, with one.
     m_media.fileName = m_folder + '/' + name;
     const QByteArray path = m_folder + name;
     cancelLateOpen();

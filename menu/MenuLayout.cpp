@@ -20,7 +20,7 @@ using Border = PanelButton::Border;
 
 void MenuWindow::createControls()
 {
-    setCaption(QStringLiteral("Menu"));
+    setWindowTitle(QStringLiteral("Menu"));
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::menuHighlight);
     setFont(makeFont(kFormFont));

@@ -40,10 +40,11 @@ const ButtonSetting kButtons[] = {
 const QString kTool = QString::fromLatin1(kToolSection);
 const QString kColour = QString::fromLatin1(kColourKey);
 
-// Nothing when the program's folder is unknown: the program then runs without a settings file.
+// Nothing when the settings folder is unknown (Services::settingsFolder): the program then
+// runs without a settings file.
 std::optional<IniFile> settingsFile()
 {
-    const QString folder = Application::instance().services().programFolder;
+    const QString folder = Application::instance().services().settingsFolder;
     if (folder.isEmpty())
         return std::nullopt;
     return IniFile(folder + QString::fromLatin1(kFileName));
@@ -156,7 +157,8 @@ void MenuWindow::created()
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
     // not a number raises, and the caption keeps the stored text (it is saved back as it is).
-    // Like the 32-bit counter it stands in for, it wraps past the largest value.
+    // Past the largest value the count wraps to the most negative one: the stored text must
+    // stay within the signed 32-bit range parseInteger reads, or the next start would refuse it.
     const qint32 starts = parseInteger(startCount->caption());
     startCount->setCaption(integerText(qint32(quint32(starts) + 1u)));
 }
@@ -176,7 +178,7 @@ void MenuWindow::aboutToDestroy()
     s.startCount = startCount->caption();
     s.storedStartCount = m_storedStartCount;
     s.acknowledged = m_flickerAcknowledged;
-    const QString folderToMake = services.makeProgramFolder ? services.programFolder : QString();
+    const QString folderToMake = services.makeSettingsFolder ? services.settingsFolder : QString();
     // The writes run on a worker; one that does not answer in time is left to finish or fail
     // on its own (a whole old or a whole new file either way), and counts as a failed write.
     const bool answered = callWithin<bool>(kSettingsSaveWait, [file = *ini, s, folderToMake] {
@@ -184,19 +186,19 @@ void MenuWindow::aboutToDestroy()
                               return true;
                           }).has_value();
     if (!answered)
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(ini->fileName()));
+        throw Error(QStringLiteral("Unable to write to %1").arg(ini->fileName()));
 }
 
 void MenuWindow::chooseWindowColour()
 {
-    if (windowColourDialog->ask())
-        setColour(windowColourDialog->colour());
+    if (windowColourChoice->ask())
+        setColour(windowColourChoice->colour());
 }
 
 void MenuWindow::chooseButtonColour()
 {
-    if (!buttonColourDialog->ask())
+    if (!buttonColourChoice->ask())
         return;
     for (const ButtonSetting &b : kButtons)
-        (this->*b.button)->setColour(buttonColourDialog->colour());
+        (this->*b.button)->setColour(buttonColourChoice->colour());
 }

@@ -25,8 +25,8 @@ void MenuWindow::createComponents()
     m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
                                                          *m_stimulationView, [this] { return suggestionEdit->text(); });
     m_stimulation->setScreenInhibitor(services.screenInhibitor.get());
-    windowColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
-    buttonColourDialog = std::make_unique<ColourDialog>(*Application::instance().services().colourChooser);
+    windowColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
+    buttonColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
 }
 
 void MenuWindow::showLicence() { presentLicenceWindow(m_windows); }

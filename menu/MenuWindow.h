@@ -10,7 +10,7 @@
 #include "menu/FolderPlayer.h"
 #include "platform/core/Timer.h"
 #include "platform/widgets/AppWindow.h"
-#include "platform/widgets/ColourDialog.h"
+#include "platform/widgets/ColourChoice.h"
 #include "platform/widgets/FlatButton.h"
 #include "platform/widgets/FolderTree.h"
 #include "platform/widgets/Label.h"
@@ -96,8 +96,8 @@ public:
 
     // Made once the controls it drives exist, before the play list is first filled.
     std::unique_ptr<FolderPlayer> player;
-    std::unique_ptr<platform::ColourDialog> windowColourDialog;
-    std::unique_ptr<platform::ColourDialog> buttonColourDialog;
+    std::unique_ptr<platform::ColourChoice> windowColourChoice;
+    std::unique_ptr<platform::ColourChoice> buttonColourChoice;
 
 protected:
     void showEvent(QShowEvent *) override;

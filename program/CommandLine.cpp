@@ -1,7 +1,7 @@
 #include "program/CommandLine.h"
 
 #include "platform/core/Places.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/ExecutableFolder.h"
 
 #include <QString>
 #include <QStringList>

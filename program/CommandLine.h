@@ -1,7 +1,8 @@
 #pragma once
 // The two options every Linux program answers, before anything else happens: no display is
 // needed, and neither the settings file nor the start counter is touched. Every other
-// argument is left to Qt (-platform, -display and the like) or ignored, as before.
+// argument is left to Qt (-platform, -display and the like) or ignored: the program takes no
+// files or options of its own.
 
 #include <optional>
 

@@ -26,6 +26,6 @@ void createProgramWindows(platform::Application &app, ProgramWindows &windows)
 
 void presentMenuWindow(const ProgramWindows &windows) { windows.menu->present(); }
 void presentLicenceWindow(const ProgramWindows &windows) { windows.licence->present(); }
-void closeTitleWindow(const ProgramWindows &windows) { windows.title->dismiss(); }
+void closeTitleWindow(const ProgramWindows &windows) { windows.title->close(); }
 
 MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }

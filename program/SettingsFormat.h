@@ -1,6 +1,7 @@
 #pragma once
-// The names inside the settings file. They are the stored format, read and written by every
-// earlier version: they must not change, however odd they read.
+// The names inside the settings file. They are the stored format: a file written by any
+// release, or copied in from another machine, must read the same, so they never change,
+// however odd they read.
 
 namespace settings_format {
 
@@ -20,8 +21,8 @@ constexpr const char *kWindowColourButtonSection = "Form7Panel10.";
 constexpr const char *kButtonColourButtonSection = "Form7Panel11.";
 
 // Present only once the user has answered the flashing-light notice with "Start", written
-// as exactly "acknowledged=1" after the keys above. A file without it, as every file of
-// earlier versions is, shows the notice again before the first flicker.
+// as exactly "acknowledged=1" after the keys above. A file without it (a first run, or a file
+// from a copy that never showed the notice) shows the notice again before the first flicker.
 constexpr const char *kSafetySection = "safety";
 constexpr const char *kAcknowledgedKey = "acknowledged";
 

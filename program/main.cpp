@@ -1,4 +1,4 @@
-// The program's start: the application object, the windows in their order, the message loop.
+// The program's start: the application object, the windows in their order, the event loop.
 
 #include "platform/application/Application.h"
 #include "platform/core/Places.h"

@@ -28,7 +28,7 @@ FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : 
 
 void FlickerOverlay::createControls()
 {
-    setCaption(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Form5"));
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::aqua);
     setDesignedGeometry(-4, -4, 800, 551);
@@ -114,5 +114,5 @@ void FlickerOverlay::onClicked()
     if (m_windows.stimulation)
         m_windows.stimulation->overlayClicked();
     else
-        dismiss();
+        close();
 }

@@ -152,8 +152,8 @@ void PictureAndOverlay::loadPicture(const QString &file)
         m_picture.picture->setPicture(*picture);
 }
 void PictureAndOverlay::stretchPicture() { m_picture.picture->setMode(PictureView::Mode::Stretch); }
-void PictureAndOverlay::hideOverlay() { m_overlay.dismiss(); }
-void PictureAndOverlay::hidePicture() { m_picture.dismiss(); }
+void PictureAndOverlay::hideOverlay() { m_overlay.close(); }
+void PictureAndOverlay::hidePicture() { m_picture.close(); }
 
 PictureAndOverlay::~PictureAndOverlay()
 {

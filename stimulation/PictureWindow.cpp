@@ -18,7 +18,7 @@ PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : Ap
 
 void PictureWindow::createControls()
 {
-    setCaption(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(QIcon(QStringLiteral(":/picture-icon.png")));
     setColour(colours::blue);
     setDesignedGeometry(-4, -4, 800, 551);
@@ -68,5 +68,5 @@ void PictureWindow::onPictureClicked()
     if (m_windows.stimulation)
         m_windows.stimulation->pictureClicked();
     else
-        dismiss();
+        close();
 }

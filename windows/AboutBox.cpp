@@ -24,7 +24,7 @@ AboutBox::AboutBox(QWidget *owner, const ProgramWindows &windows) : AppWindow(ow
 
 void AboutBox::createControls()
 {
-    setCaption(QStringLiteral("About Program"));
+    setWindowTitle(QStringLiteral("About Program"));
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::skyBlue);
     setFont(makeFont(kFormFont));
@@ -69,7 +69,7 @@ void AboutBox::aboutToShow()
     closeButton->setColour(colours.firstButton);
 }
 
-void AboutBox::onCloseClicked() { dismiss(); }
+void AboutBox::onCloseClicked() { close(); }
 
 QScreen *AboutBox::placementScreen() const
 {

@@ -50,7 +50,7 @@ HelpWindow::HelpWindow(QWidget *owner, const ProgramWindows &windows) : AppWindo
 
 void HelpWindow::createControls()
 {
-    setCaption(QStringLiteral("Help"));
+    setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::menuHighlight);
     setFont(makeFont({"MS Sans Serif", 11}));
@@ -71,7 +71,7 @@ void HelpWindow::createControls()
     helpText->setPalette(p);
     // Where this copy keeps its settings: beside itself, or in the user's folder when installed;
     // nowhere when it cannot tell its own folder.
-    const QString folder = Application::instance().services().programFolder;
+    const QString folder = Application::instance().services().settingsFolder;
     const QString kept = folder.isEmpty()
         ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
         : QStringLiteral("are kept in the file %1 and come back at the next start.")
@@ -89,7 +89,7 @@ void HelpWindow::aboutToShow()
     closeButton->setColour(colours.firstButton);
 }
 
-void HelpWindow::onCloseClicked() { dismiss(); }
+void HelpWindow::onCloseClicked() { close(); }
 
 void HelpWindow::placeForShow()
 {

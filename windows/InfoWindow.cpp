@@ -27,18 +27,18 @@ PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int to
 
 BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
 
-void BevelPanel::setColour(Colour color)
+void BevelPanel::setColour(Colour colour)
 {
-    m_color = color;
+    m_colour = colour;
     QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
+    p.setColor(QPalette::Window, toQColor(colour));
     setPalette(p); // the labels on the panel inherit it
 }
 
 void BevelPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor face = toQColor(m_color);
+    const QColor face = toQColor(m_colour);
     const QColor light = face.lighter(150);
     const QColor dark = face.darker(160);
     const auto bevel = [&p](QRect r, const QColor &topLeft, const QColor &bottomRight) {

@@ -22,14 +22,14 @@ class BevelPanel : public QWidget {
     Q_OBJECT
 public:
     explicit BevelPanel(QWidget *parent);
-    platform::Colour colour() const { return m_color; }
-    void setColour(platform::Colour color);
+    platform::Colour colour() const { return m_colour; }
+    void setColour(platform::Colour colour);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    platform::Colour m_color = platform::colours::buttonFace;
+    platform::Colour m_colour = platform::colours::buttonFace;
 };
 
 // Fills window with a scroll area whose scroll bars appear only when the window is smaller

@@ -26,7 +26,7 @@ LicenceWindow::LicenceWindow(QWidget *owner, const ProgramWindows &windows) : Ap
 
 void LicenceWindow::createControls()
 {
-    setCaption(QStringLiteral("Licence"));
+    setWindowTitle(QStringLiteral("Licence"));
     setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::menuHighlight);
     setFont(makeFont({"MS Sans Serif", 11}));
@@ -56,7 +56,7 @@ void LicenceWindow::aboutToShow()
     closeButton->setColour(colours.firstButton);
 }
 
-void LicenceWindow::onCloseClicked() { dismiss(); }
+void LicenceWindow::onCloseClicked() { close(); }
 
 void LicenceWindow::placeForShow()
 {

@@ -22,7 +22,7 @@ TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWin
 
 void TitleWindow::createControls()
 {
-    setCaption(QStringLiteral("Mirvane "));
+    setWindowTitle(QStringLiteral("Mirvane "));
     setWindowIcon(programIcon());
     setColour(colours::blue);
     setFont(makeFont({"MS Sans Serif", 11}));

@@ -1,7 +1,7 @@
 // libFuzzer target: the settings file's reader and writer over arbitrary file bytes, and the
 // integer conversion over arbitrary text. Besides crashes and sanitizer reports it checks
 // that the writer and the reader agree: a value written reads back as written, and every
-// key of the other sections reads as before.
+// key of the other sections reads as it did before the write.
 
 #include "platform/core/IniText.h"
 #include "platform/core/IntegerText.h"

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::shared_ptr<JpegPicture> picture;
     try {
         picture = JpegPicture::fromData(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    } catch (const JpegError &e) {
+    } catch (const Error &e) {
         if (!documented(e.message()))
             failed("load raised an undocumented message:", e.message());
         return 0;
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QRect &target : targets) {
         try {
             picture->draw(painter, target);
-        } catch (const JpegError &e) {
+        } catch (const Error &e) {
             if (!documented(e.message()))
                 failed("draw raised an undocumented message:", e.message());
             ++faults;

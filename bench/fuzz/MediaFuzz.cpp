@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary bytes as a track of the music player (the media device, through
-// the hidden player control) and as a mode's looping sound (the sound player, which reads
+// MediaPlayer) and as a mode's looping sound (the sound player, which reads
 // plain WAV itself and hands anything else to SDL_mixer whole), on SDL's dummy audio driver.
 // Besides crashes, sanitizer reports and hangs (libFuzzer's -timeout), it checks the
 // contracts of platform/media/MediaPlayer.h and SdlMediaDevice.h: an open either succeeds or

@@ -137,7 +137,7 @@ int Application::run()
     const CloseSignals closeSignals([this](int signal) {
         m_exitStatus = signal == SIGINT ? 128 + SIGINT : 0;
         if (AppWindow *main = mainWindow())
-            main->dismiss();
+            main->close();
         else
             terminate();
     });

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: its title, the services it owns, the set of windows in their
-// creation order, the main window and the message loop.
+// creation order, the main window and the event loop.
 
 #include "platform/application/Services.h"
 #include "platform/core/ErrorSink.h"
@@ -56,7 +56,7 @@ public:
     AppWindow *frontWindow() const;
     const std::vector<AppWindow *> &windows() const { return m_windows; }
 
-    // Shows the main window and runs the message loop until it is closed, then destroys the
+    // Shows the main window and runs the event loop until it is closed, then destroys the
     // windows. Returns the process's exit status. Meanwhile SIGTERM, SIGHUP and SIGINT close
     // the main window as the user would (so every destruction handler runs and the settings
     // are saved); the status is then 0, or 130 after SIGINT as a shell expects of Ctrl+C.
@@ -65,7 +65,7 @@ public:
     // so that what it costs never delays the start (at once if that frame is already out).
     void afterFirstFrame(std::function<void()> action);
 
-    // Ends the message loop (closing the main window calls this).
+    // Ends the event loop (closing the main window calls this).
     void terminate();
     bool terminated() const { return m_terminated; }
 

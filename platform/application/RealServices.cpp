@@ -8,7 +8,7 @@
 #include "platform/application/QtDialogs.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Places.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/ExecutableFolder.h"
 #include "platform/core/QtClock.h"
 #include "platform/desktop/BusInhibitor.h"
 #include "platform/desktop/MprisControls.h"
@@ -40,9 +40,9 @@ Services Services::real()
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
     // An unknown folder of its own is said on standard error, and then there is no settings
     // file (settingsFolder is empty).
-    const Places places = findPlaces(programFolderOrWarn(), PlaceEnvironment::current());
-    s.programFolder = places.settingsFolder;
-    s.makeProgramFolder = places.makeSettingsFolder;
+    const Places places = findPlaces(executableFolderOrWarn(), PlaceEnvironment::current());
+    s.settingsFolder = places.settingsFolder;
+    s.makeSettingsFolder = places.makeSettingsFolder;
     s.modeFolders = places.dataFolders;
     return s;
 }

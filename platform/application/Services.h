@@ -50,11 +50,11 @@ struct Services {
     QByteArray desktopFolder;
     // The folder the settings file lives in, ending in "/": the executable's own folder for
     // the program (the user's XDG config folder for an installed copy, see Places.h), a
-    // temporary one for tests. When makeProgramFolder is set it is made at the first save.
-    // Empty: there is no settings file (the program's folder is unknown); nothing is read or
-    // written.
-    QString programFolder;
-    bool makeProgramFolder = false;
+    // temporary one for tests. When makeSettingsFolder is set it is made at the first save.
+    // Empty: there is no settings file (the executable's folder is unknown); nothing is read
+    // or written.
+    QString settingsFolder;
+    bool makeSettingsFolder = false;
     // Where the modes' files are looked for after the working directory (Places.h); none
     // for tests unless they say.
     QStringList modeFolders;

@@ -1,5 +1,5 @@
 #pragma once
-// Time and periodic ticks for the message timers, behind an interface so that tests run
+// Time and periodic ticks for the timers (Timer.h), behind an interface so that tests run
 // every timed cycle on a virtual clock instead of sleeping.
 
 #include <QtGlobal>

@@ -19,14 +19,14 @@ private:
     std::string m_utf8;
 };
 
-// Distinct kinds only where some caller tells them apart (the player traps media device
-// errors and nothing else).
-class ConvertError : public Error { using Error::Error; };
+// Distinct kinds only where a caller tells them apart; every other failure is a plain Error,
+// whose message is all the user sees.
+//  - MediaDeviceError: a track that does not open. The player (menu/FolderPlayer) answers it
+//    with its own message and goes on, and the media device hands a late open's failure to
+//    the player as text instead of raising it.
+//  - OutOfResources: the clock refused a timer. The screen request (desktop/ScreenInhibitor)
+//    then tells xscreensaver once, at the start, instead of every 50 s, and the mode runs.
 class OutOfResources : public Error { using Error::Error; };
 class MediaDeviceError : public Error { using Error::Error; };
-class FileOpenError : public Error { using Error::Error; };
-class JpegError : public Error { using Error::Error; };
-class ListError : public Error { using Error::Error; };
-class IniFileError : public Error { using Error::Error; };
 
 } // namespace platform

@@ -10,9 +10,9 @@ namespace platform {
 
 bool matchesWildcard(const QByteArray &name, const QByteArray &pattern)
 {
-    // fnmatch in the C locale: bytes and ASCII case only, as the file system this program
-    // came from matched, and a name that is not valid UTF-8 still matches by its bytes (in a
-    // UTF-8 locale glibc would refuse it). No FNM_PERIOD: hidden names are listed too.
+    // fnmatch in the C locale: bytes, with ASCII case folded (FileSearch.h), so that a name
+    // that is not valid UTF-8 still matches by its bytes (in a UTF-8 locale glibc would
+    // refuse it). No FNM_PERIOD: hidden names are listed too.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     const locale_t previous = uselocale(cLocale);
     const bool matches = fnmatch(pattern.constData(), name.constData(), FNM_CASEFOLD | FNM_NOESCAPE) == 0;

@@ -10,8 +10,9 @@ namespace platform {
 
 // The bare names of the entries of a folder that match a pattern, for a pattern made of a
 // folder and a last part with "*" and "?" wildcards ("/home/ann/Music/*.mp3"). Matching
-// ignores ASCII case, as the file system this program came from does. Every kind of entry
-// counts: hidden files, folders, symlinks (dangling ones too), devices.
+// ignores ASCII case, so that "*.mp3" also finds "SONG.MP3" and "Song.Mp3", as music copied
+// from cameras, players and other systems is often named. Every kind of entry counts: hidden
+// files, folders, symlinks (dangling ones too), devices.
 //
 // The names come in natural order, the folder tree's (NaturalOrder.h): list order is play
 // order, and "Track 10" must not play before "Track 2", whatever order the file system

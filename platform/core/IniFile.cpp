@@ -166,13 +166,13 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 {
     const Contents old = contents();
     if (old.state == State::Unusable)
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
     const QByteArray updated =
         ini_text::withValue(old.bytes, section.toUtf8(), key.toUtf8(), ini_text::quotedIfNeeded(value.toUtf8()));
     if (old.state == State::Read && updated == old.bytes)
         return; // the same text already stands there
     if (!replaceFile(m_fileName, updated))
-        throw IniFileError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)

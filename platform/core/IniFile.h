@@ -36,7 +36,7 @@ public:
     // is missing or its text is not an integer.
     qint32 readInteger(const QString &section, const QString &key, qint32 fallback) const;
 
-    // Raise IniFileError "Unable to write to <file name>" when the file cannot be replaced,
+    // Raise an Error "Unable to write to <file name>" when the file cannot be replaced,
     // or when what stands there could not be read (not a regular file, too big, unreadable):
     // the file on disk is then left as it was. A value with blanks at either end, or in
     // quotes of its own, is written in double quotes, so that it reads back as it was.

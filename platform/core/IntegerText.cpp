@@ -67,7 +67,7 @@ qint32 parseInteger(const QString &text)
 {
     if (const std::optional<qint32> v = tryParseInteger(text))
         return *v;
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 QString integerText(qint32 value) { return QString::number(value); }

@@ -13,7 +13,7 @@ namespace platform {
 // Nothing when the text is not an integer of that form.
 std::optional<qint32> tryParseInteger(const QString &text);
 
-// Raises ConvertError "'<text>' is not a valid integer value".
+// Raises an Error "'<text>' is not a valid integer value".
 qint32 parseInteger(const QString &text);
 
 // Signed decimal: "-" for negative values, no leading zeros.

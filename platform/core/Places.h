@@ -41,7 +41,7 @@ Places findPlaces(const QString &executableFolder, const PlaceEnvironment &env);
 
 // The file to open for a mode's file `name`: the name itself when the working directory holds
 // a file of that name, else the first of `folders` holding one, else the name as given (so a
-// missing file is missing exactly as before). Folders and other non-files hold nothing.
+// missing file is reported under the name it was asked by). Folders and other non-files hold nothing.
 QString findDataFile(const QString &name, const QStringList &folders);
 
 // Makes `folder` and its missing parents, private to the user as the XDG folders are.

@@ -21,7 +21,8 @@ public:
     TimerId startTimer(int intervalMs, std::function<void()> tick) override;
     void stopTimer(TimerId id) override;
 
-    // Which rule times a period started inside a tick; the old one is kept for comparison.
+    // Which rule times a period started inside a tick; FromRealTime is there for the flicker
+    // benchmark, which measures the drift it would add.
     void setHandOver(HandOver rule) { m_queue.setHandOver(rule); }
 
 private:

@@ -5,11 +5,7 @@
 
 namespace platform {
 
-Timer::Timer(Clock &clock, std::function<void()> onTimer) : m_clock(clock), m_onTimer(std::move(onTimer))
-{
-    // Designed timers of this program are all created disabled; the owner enables them.
-    m_enabled = false;
-}
+Timer::Timer(Clock &clock, std::function<void()> onTimer) : m_clock(clock), m_onTimer(std::move(onTimer)) {}
 
 Timer::~Timer()
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The message timer the windows use: a disabled or enabled ticking component with an
-// interval and one handler.
+// The timer the windows and sessions use: a period (1000 ms until set) and one handler,
+// ticking while enabled. It is created disabled, so that nothing ticks before its owner has
+// set it up and says so.
 //
 // Contract the cycles rely on:
 //  - enabling a disabled timer, or changing the interval of an enabled one, starts a fresh
@@ -40,7 +41,7 @@ private:
 
     Clock &m_clock;
     std::function<void()> m_onTimer;
-    bool m_enabled = true;
+    bool m_enabled = false;
     int m_interval = 1000;
     Clock::TimerId m_id = 0;
 };

@@ -208,7 +208,7 @@ QString errorNumber(int code) { return QStringLiteral("JPEG error #%1").arg(code
 
 [[noreturn]] void cannotOpen(const QString &fileName, const QString &reason)
 {
-    throw FileOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), reason));
 }
 
@@ -254,11 +254,11 @@ void JpegPicture::readHeader()
     HeaderJob job{&m_data, 0, 0, 0, 0};
     runHeader(&job);
     if (job.code != 0)
-        throw JpegError(errorNumber(job.code));
+        throw Error(errorNumber(job.code));
     m_size = QSize(job.width, job.height);
     m_coefficientBytes = job.coefficientBytes;
     if (decodeBytes(1) > kMaxDecodeBytes)
-        throw JpegError(QStringLiteral("JPEG picture too large: %1 x %2 pixels need %3 MB to decode (at most %4 MB)")
+        throw Error(QStringLiteral("JPEG picture too large: %1 x %2 pixels need %3 MB to decode (at most %4 MB)")
                             .arg(job.width)
                             .arg(job.height)
                             .arg((decodeBytes(1) + (1 << 20) - 1) >> 20)
@@ -338,7 +338,7 @@ void JpegPicture::draw(QPainter &painter, const QRect &target)
         }
     }
     if (!fault.isEmpty())
-        throw JpegError(fault);
+        throw Error(fault);
 }
 
 } // namespace platform

@@ -5,8 +5,8 @@
 // on a screen costs a fraction of a full decode.
 //
 // Contract:
-//  - load() raises FileOpenError "Cannot open file \"<full path>\". <system reason>" when
-//    the file cannot be read, and JpegError "JPEG error #<n>" with libjpeg's message number
+//  - load() raises an Error "Cannot open file \"<full path>\". <system reason>" when
+//    the file cannot be read, and an Error "JPEG error #<n>" with libjpeg's message number
 //    for a fatal fault in the header (53: no start-of-image marker, 51: no image before the
 //    end). A zero-byte file loads: it has no header to read yet, and its first drawing
 //    reports 42.

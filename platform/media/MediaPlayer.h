@@ -1,6 +1,7 @@
 #pragma once
-// The hidden media player control: a file name and the few operations the player uses, over
-// the application's media device. Positions and lengths are milliseconds.
+// The track player the menu's play list drives, with nothing on the screen of its own: a file
+// name and the few operations the player uses, over the application's media device.
+// Positions and lengths are milliseconds.
 
 #include <QByteArray>
 #include <QString>

@@ -86,9 +86,9 @@ void SdlSoundPlayer::outputBack()
 
 void SdlSoundPlayer::start(const QString &name, size_t at)
 {
-    // Every failure below means silence: the caller never looks at the result, as with the
-    // system sound player this stands in for. A sound started while a lost device is away
-    // waits for it.
+    // Every failure below means silence and nothing else: a mode's sound is an accompaniment,
+    // and the mode runs whether it plays or not, so the caller gets no result to look at. A
+    // sound started while a lost device is away waits for it.
     if (!AudioOutput::ensureOpen()) {
         m_suspended = AudioOutput::lost();
         m_resumeAt = 0;

@@ -106,8 +106,6 @@ void AppWindow::changeEvent(QEvent *event)
         m_activatedAt = m_raisedAt = ++s_lastOrder;
 }
 
-void AppWindow::dismiss() { close(); }
-
 void AppWindow::closeEvent(QCloseEvent *event)
 {
     event->accept(); // the window hides; it is never destroyed before the end

@@ -36,8 +36,9 @@ public:
     // maximised).
     enum class Focus { Take, Leave };
     void present(Focus focus = Focus::Take);
-    // Hide; for the main window, end the program.
-    void dismiss();
+    // (The way back is QWidget::close(): it hides the window, and for the main window ends
+    // the program; see closeEvent.)
+
     // Shows a window hidden by the main window's minimise again, as it was: placed as for a
     // show (a full-screen window full screen again), not minimised (the window manager may
     // have minimised it along with the main window), raised. No show handler: to the user
@@ -58,8 +59,6 @@ public:
 
     Colour colour() const { return m_colour; }
     void setColour(Colour colour);
-    QString caption() const { return windowTitle(); }
-    void setCaption(const QString &caption) { setWindowTitle(caption); }
 
 signals:
     // After each show by present() or restore(), once the window system has been asked to

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The modal colour chooser behind the colour dialog control.
+// The modal colour dialog a ColourChoice opens (Qt's for the program, a scripted one for
+// tests).
 class ColourChooser {
 public:
     virtual ~ColourChooser() = default;

@@ -49,22 +49,22 @@ const SystemRole kSystemRoles[] = {
 
 } // namespace
 
-QColor toQColor(Colour color)
+QColor toQColor(Colour colour)
 {
-    if (isSystemColour(color)) {
-        const quint32 index = quint32(color) & 0xFFu;
+    if (isSystemColour(colour)) {
+        const quint32 index = quint32(colour) & 0xFFu;
         if (index >= std::size(kSystemRoles) || !qGuiApp)
             return QColor(Qt::black);
         const SystemRole r = kSystemRoles[index];
         return QGuiApplication::palette().color(r.group, r.role);
     }
-    const quint32 v = quint32(color);
+    const quint32 v = quint32(colour);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-Colour fromQColor(const QColor &color)
+Colour fromQColor(const QColor &colour)
 {
-    const QColor c = color.toRgb();
+    const QColor c = colour.toRgb();
     return Colour(quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16));
 }
 

@@ -30,8 +30,8 @@ constexpr Colour menuHighlight = -16777187;  // system colour 29
 constexpr bool isSystemColour(Colour c) { return (quint32(c) & 0xFF000000u) == 0xFF000000u; }
 
 // A system colour resolves to the desktop palette's colour of the same role, as it is now.
-QColor toQColor(Colour color);
+QColor toQColor(Colour colour);
 // The plain colour value of an RGB colour (alpha dropped).
-Colour fromQColor(const QColor &color);
+Colour fromQColor(const QColor &colour);
 
 } // namespace platform

@@ -96,8 +96,8 @@ void FolderTree::mouseDoubleClickEvent(QMouseEvent *event)
 void FolderTree::selectCollapsedAncestor(const QModelIndex &collapsed)
 {
     // A selected folder hidden inside a collapsed node would leave the list showing a folder
-    // the tree no longer shows; the collapsed node takes the selection, as the platform's
-    // tree view does.
+    // the tree no longer shows; the collapsed node takes the selection, so that the list
+    // always shows the folder the tree marks.
     for (QModelIndex i = currentIndex().parent(); i.isValid(); i = i.parent()) {
         if (i == collapsed) {
             setCurrentIndex(collapsed);

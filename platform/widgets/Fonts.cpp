@@ -34,7 +34,7 @@ void applyFont(QWidget *widget, const FontSpec &spec)
 {
     widget->setFont(makeFont(spec));
     QPalette p = widget->palette();
-    const QColor c = toQColor(spec.color);
+    const QColor c = toQColor(spec.colour);
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::ButtonText, c);

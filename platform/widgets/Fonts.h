@@ -12,7 +12,7 @@ struct FontSpec {
     int height = 11;
     bool bold = false;
     bool italic = false;
-    Colour color = colours::windowText;
+    Colour colour = colours::windowText;
 };
 
 QFont makeFont(const FontSpec &spec);

@@ -39,7 +39,7 @@ struct PanelRow {
     const char *name;
     Place place;
     QString caption;
-    Colour color;
+    Colour colour;
     PanelButton::Border border;
     FontSpec font;
     void (W::*onClick)() = nullptr;
@@ -74,7 +74,7 @@ void buildPanels(W *window, QWidget *parent, std::initializer_list<PanelRow<W>> 
         panel->setObjectName(QString::fromLatin1(row.name));
         panel->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
         panel->setCaption(row.caption);
-        panel->setColour(row.color);
+        panel->setColour(row.colour);
         panel->setBorder(row.border);
         panel->setBevelWidth(5);
         applyFont(panel, row.font);

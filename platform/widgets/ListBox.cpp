@@ -57,8 +57,8 @@ public:
     std::vector<QString> m_texts;
 };
 
-static ListError outOfBounds(int index) { return ListError(QStringLiteral("List index out of bounds (%1)").arg(index)); }
-static ListError noSpace() { return ListError(QStringLiteral("Unable to insert a line")); }
+static Error outOfBounds(int index) { return Error(QStringLiteral("List index out of bounds (%1)").arg(index)); }
+static Error noSpace() { return Error(QStringLiteral("Unable to insert a line")); }
 
 namespace {
 

@@ -25,14 +25,14 @@ public:
     // An index out of range selects nothing.
     void setItemIndex(int index);
 
-    // The shown text and the file-name bytes of entry index; both raise ListError
+    // The shown text and the file-name bytes of entry index; both raise an Error
     // "List index out of bounds (%d)".
     QString itemText(int index) const;
     QByteArray itemName(int index) const;
 
     void clear();
     // Appends entries; when the control is out of space, the entries that fit stay and
-    // ListError "Unable to insert a line" is raised.
+    // an Error "Unable to insert a line" is raised.
     void addItem(const QByteArray &name);
     void addItems(const std::vector<QByteArray> &names);
 

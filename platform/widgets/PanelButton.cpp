@@ -17,9 +17,9 @@ void PanelButton::setCaption(const QString &caption)
     update();
 }
 
-void PanelButton::setColour(Colour color)
+void PanelButton::setColour(Colour colour)
 {
-    m_color = color;
+    m_colour = colour;
     m_parentColor = false;
     update();
 }
@@ -46,7 +46,7 @@ void PanelButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QRect r = rect();
-    const QColor face = m_parentColor ? palette().color(QPalette::Window) : toQColor(m_color);
+    const QColor face = m_parentColor ? palette().color(QPalette::Window) : toQColor(m_colour);
     p.fillRect(r, face);
     if (m_border == Border::Single) {
         p.setPen(QColor(Qt::black));

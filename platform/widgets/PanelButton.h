@@ -17,8 +17,8 @@ public:
 
     QString caption() const { return m_caption; }
     void setCaption(const QString &caption);
-    Colour colour() const { return m_color; }
-    void setColour(Colour color);
+    Colour colour() const { return m_colour; }
+    void setColour(Colour colour);
     void setBorder(Border border);
     void setBevelWidth(int width);
     int bevelWidth() const { return m_bevel; }
@@ -35,7 +35,7 @@ protected:
 
 private:
     QString m_caption;
-    Colour m_color = colours::buttonFace;
+    Colour m_colour = colours::buttonFace;
     Border m_border = Border::None;
     int m_bevel = 5;
     bool m_parentColor = false;

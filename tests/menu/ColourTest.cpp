@@ -1,6 +1,6 @@
 #include "menu/MenuWindow.h"
 #include "platform/application/QtColourChooser.h"
-#include "platform/widgets/ColourDialog.h"
+#include "platform/widgets/ColourChoice.h"
 #include "tests/support/TestServices.h"
 
 #include <QImage>
@@ -21,25 +21,25 @@ QColor pixel(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at);
 
 } // namespace
 
-// A dialog offers black until the first confirm, then the last confirmed colour; a cancel
-// changes neither its colour nor its custom colours, whatever the user did in it.
-TEST(ColourDialog, ColourAndCustomSlotsChangeOnlyOnConfirm)
+// A choice offers black until the first confirm, then the last confirmed colour; a cancel
+// changes neither its colour nor its custom colours, whatever the user did in the chooser.
+TEST(ColourChoice, ColourAndCustomSlotsChangeOnlyOnConfirm)
 {
     ScriptedColourChooser chooser;
-    ColourDialog dialog(chooser);
+    ColourChoice choice(chooser);
     chooser.cancel({{0, Qt::red}});
-    EXPECT_FALSE(dialog.ask());
-    EXPECT_EQ(dialog.colour(), colours::black);
-    EXPECT_FALSE(dialog.customColors()[0].isValid());
+    EXPECT_FALSE(choice.ask());
+    EXPECT_EQ(choice.colour(), colours::black);
+    EXPECT_FALSE(choice.customColours()[0].isValid());
 
     chooser.confirm(QColor(1, 2, 3), {{0, Qt::green}});
-    EXPECT_TRUE(dialog.ask());
-    EXPECT_EQ(dialog.colour(), Colour(0x030201));
+    EXPECT_TRUE(choice.ask());
+    EXPECT_EQ(choice.colour(), Colour(0x030201));
     chooser.cancel({{1, Qt::blue}});
-    EXPECT_FALSE(dialog.ask());
-    EXPECT_EQ(dialog.colour(), Colour(0x030201));
-    EXPECT_EQ(dialog.customColors()[0], QColor(Qt::green));
-    EXPECT_FALSE(dialog.customColors()[1].isValid());
+    EXPECT_FALSE(choice.ask());
+    EXPECT_EQ(choice.colour(), Colour(0x030201));
+    EXPECT_EQ(choice.customColours()[0], QColor(Qt::green));
+    EXPECT_FALSE(choice.customColours()[1].isValid());
 
     ASSERT_EQ(chooser.offered.size(), 3u);
     EXPECT_EQ(chooser.offered[0], QColor(Qt::black));
@@ -49,21 +49,21 @@ TEST(ColourDialog, ColourAndCustomSlotsChangeOnlyOnConfirm)
 }
 
 // A system colour is offered as the RGB value it has now, and a confirm stores plain RGB.
-TEST(ColourDialog, SystemColourOfferedAsItsPresentValue)
+TEST(ColourChoice, SystemColourOfferedAsItsPresentValue)
 {
     ScriptedColourChooser chooser;
-    ColourDialog dialog(chooser);
-    dialog.setColour(colours::menuHighlight);
+    ColourChoice choice(chooser);
+    choice.setColour(colours::menuHighlight);
     chooser.confirm(toQColor(colours::menuHighlight));
-    ASSERT_TRUE(dialog.ask());
+    ASSERT_TRUE(choice.ask());
     EXPECT_EQ(chooser.offered[0], toQColor(colours::menuHighlight));
-    EXPECT_FALSE(isSystemColour(dialog.colour()));
-    EXPECT_EQ(toQColor(dialog.colour()), toQColor(colours::menuHighlight));
+    EXPECT_FALSE(isSystemColour(choice.colour()));
+    EXPECT_EQ(toQColor(choice.colour()), toQColor(colours::menuHighlight));
 }
 
 // The chooser opens centred across the monitor and a third of the free height down, from the
 // monitor's corner; the division rounds toward zero also for a dialog larger than the monitor.
-TEST(ColourDialog, ChooserPlacement)
+TEST(QtColourChooser, Placement)
 {
     const struct {
         QRect monitor;
@@ -81,11 +81,11 @@ TEST(ColourDialog, ChooserPlacement)
 
 // "Color form" recolours the menu window: the "Text suggestion" label and the "Replay all"
 // box paint the new colour, and it shows behind the transparent labels. The buttons keep theirs.
-TEST_F(ProgramTest, ColorFormRecoloursTheWindow)
+TEST_F(ProgramTest, WindowColourRecoloursTheWindow)
 {
     windows.menu->present();
     const QColor chosen(200, 30, 90);
-    services.colors->confirm(chosen);
+    services.colourChooser->confirm(chosen);
     windows.menu->chooseWindowColour();
     EXPECT_EQ(windows.menu->colour(), fromQColor(chosen));
     EXPECT_EQ(pixel(windows.menu->suggestionHeading, {0, 0}), chosen);
@@ -98,9 +98,9 @@ TEST_F(ProgramTest, ColorFormRecoloursTheWindow)
 
 // "Color button" gives all six mode and command buttons the chosen colour; "Play" and "Stop"
 // keep theirs, and so does the window.
-TEST_F(ProgramTest, ColorButtonRecoloursSixButtons)
+TEST_F(ProgramTest, ButtonColourRecoloursSixButtons)
 {
-    services.colors->confirm(QColor(Qt::yellow));
+    services.colourChooser->confirm(QColor(Qt::yellow));
     windows.menu->chooseButtonColour();
     for (PanelButton *p : recolouredButtons(windows))
         EXPECT_EQ(p->colour(), Colour(0x00FFFF)) << p->objectName().toStdString();
@@ -109,7 +109,7 @@ TEST_F(ProgramTest, ColorButtonRecoloursSixButtons)
     EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
 }
 
-// Cancelling either dialog, also the very first time, changes nothing: nothing turns black.
+// Cancelling either choice, also the very first time, changes nothing: nothing turns black.
 TEST_F(ProgramTest, CancelChangesNothing)
 {
     windows.menu->chooseWindowColour();
@@ -117,18 +117,18 @@ TEST_F(ProgramTest, CancelChangesNothing)
     EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
     for (PanelButton *p : recolouredButtons(windows))
         EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
-    ASSERT_EQ(services.colors->offered.size(), 2u);
-    EXPECT_EQ(services.colors->offered[1], QColor(Qt::black));
+    ASSERT_EQ(services.colourChooser->offered.size(), 2u);
+    EXPECT_EQ(services.colourChooser->offered[1], QColor(Qt::black));
 }
 
-// The two dialogs keep their own colours: each offers what was last confirmed in it.
-TEST_F(ProgramTest, EachDialogKeepsItsOwnColour)
+// The two choices keep their own colours: each offers what was last confirmed in it.
+TEST_F(ProgramTest, EachChoiceKeepsItsOwnColour)
 {
-    services.colors->confirm(QColor(10, 20, 30));
+    services.colourChooser->confirm(QColor(10, 20, 30));
     windows.menu->chooseWindowColour();
     windows.menu->chooseButtonColour(); // cancelled
     windows.menu->chooseWindowColour(); // cancelled
-    ASSERT_EQ(services.colors->offered.size(), 3u);
-    EXPECT_EQ(services.colors->offered[1], QColor(Qt::black));
-    EXPECT_EQ(services.colors->offered[2], QColor(10, 20, 30));
+    ASSERT_EQ(services.colourChooser->offered.size(), 3u);
+    EXPECT_EQ(services.colourChooser->offered[1], QColor(Qt::black));
+    EXPECT_EQ(services.colourChooser->offered[2], QColor(10, 20, 30));
 }

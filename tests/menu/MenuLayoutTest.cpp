@@ -51,7 +51,7 @@ TEST_F(MenuLayout, ControlsSitWhereDesigned)
         ASSERT_NE(w, nullptr) << row.name;
         EXPECT_EQ(w->geometry(), row.place) << row.name;
     }
-    EXPECT_EQ(windows.menu->caption(), QStringLiteral("Menu"));
+    EXPECT_EQ(windows.menu->windowTitle(), QStringLiteral("Menu"));
     EXPECT_EQ(windows.menu->size(), QSize(788, 541));
     EXPECT_EQ(windows.menu->colour(), platform::colours::menuHighlight);
     EXPECT_EQ(windows.menu->playStopButton->caption(), QStringLiteral("Play"));
@@ -81,7 +81,7 @@ TEST_F(MenuLayout, LicenceButtonAndReshow)
     QTest::mouseClick(windows.menu->licenceButton, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(windows.licence->isVisible());
     windows.menu->suggestionEdit->setText(QStringLiteral("calm"));
-    windows.menu->dismiss();
+    windows.menu->close();
     EXPECT_FALSE(windows.menu->isVisible());
     windows.menu->present();
     EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));

@@ -1,5 +1,5 @@
 #include "menu/MenuWindow.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/ExecutableFolder.h"
 #include "program/ProgramWindows.h"
 #include "tests/support/SettingsFileTest.h"
 
@@ -114,9 +114,9 @@ TEST_F(Settings, RoundTripKeepsForeignLines)
     EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));
     EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
     windows.menu->suggestionEdit->setText(QStringLiteral("deep calm"));
-    services.colors->confirm(QColor(0x12, 0x34, 0x56));
+    services.colourChooser->confirm(QColor(0x12, 0x34, 0x56));
     windows.menu->chooseWindowColour();
-    services.colors->confirm(QColor(Qt::yellow));
+    services.colourChooser->confirm(QColor(Qt::yellow));
     windows.menu->chooseButtonColour();
     EXPECT_EQ(end(), QByteArray("\xEF\xBB\xBF; written by hand\r\n"
                                 "[Tool]\r\n"
@@ -163,10 +163,10 @@ TEST_F(Settings, LongSuggestionComesBackCut)
 // after the failing one are not written; the program still ends normally.
 TEST_F(Settings, UnwritableFolder)
 {
-    QFile plain(app().services().programFolder + QStringLiteral("plain"));
+    QFile plain(app().services().settingsFolder + QStringLiteral("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    app().services().programFolder = plain.fileName() + QLatin1Char('/');
+    app().services().settingsFolder = plain.fileName() + QLatin1Char('/');
     start();
     EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
     end();
@@ -178,9 +178,9 @@ TEST_F(Settings, UnwritableFolder)
 // Where a plain file stands in the way, the save reports the path as any failed write does.
 TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
 {
-    const QString base = app().services().programFolder;
-    app().services().programFolder = base + QStringLiteral("config/mirvane/");
-    app().services().makeProgramFolder = true;
+    const QString base = app().services().settingsFolder;
+    app().services().settingsFolder = base + QStringLiteral("config/mirvane/");
+    app().services().makeSettingsFolder = true;
     start();
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("config")));
     EXPECT_EQ(end(), kFirstRunFile);
@@ -189,7 +189,7 @@ TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
     EXPECT_EQ(end(), QByteArray(kFirstRunFile).replace("label7=1", "label7=2"));
 
     QFile(base + QStringLiteral("plain")).open(QIODevice::WriteOnly);
-    app().services().programFolder = base + QStringLiteral("plain/mirvane/");
+    app().services().settingsFolder = base + QStringLiteral("plain/mirvane/");
     start();
     end();
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + base + "plain/mirvane/trance.ini."});
@@ -243,9 +243,9 @@ TEST_F(Settings, SuggestionComesBackAsTyped)
     }
 }
 
-// A suggestion written in an 8-bit code page (cp1251 by the Windows version) shows as Latin-1,
-// one character per byte, and a run that does not change it leaves its bytes as they were;
-// once the user edits it, it is saved as UTF-8.
+// A suggestion written in an 8-bit code page (cp1251, as an editor set to Cyrillic saves it)
+// shows as Latin-1, one character per byte, and a run that does not change it leaves its bytes
+// as they were; once the user edits it, it is saved as UTF-8.
 TEST_F(Settings, TextInAnotherCodePageIsKept)
 {
     const QByteArray cp1251 = "\xd0\xe0\xf1\xf1\xeb\xe0\xe1\xfc\xf2\xe5\xf1\xfc"; // "Расслабьтесь"
@@ -305,13 +305,13 @@ TEST_F(Settings, UnchangedTextsSurviveAFileReplacedDuringTheRun)
     }
 }
 
-// Without the program's own folder there is no settings file: a trance.ini in the working
+// Without the executable's folder there is no settings file: a trance.ini in the working
 // directory is neither read nor written, the start counts from 0, and the reason is told on
 // standard error.
-TEST_F(Settings, NoProgramFolderMeansNoSettingsFile)
+TEST_F(Settings, NoExecutableFolderMeansNoSettingsFile)
 {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(platform::programFolderOrWarn("/nowhere/exe"), QString());
+    EXPECT_EQ(platform::executableFolderOrWarn("/nowhere/exe"), QString());
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "mirvane: cannot tell the program's own folder (/nowhere/exe: No such file or directory); running "
               "without a settings file\n");
@@ -325,7 +325,7 @@ TEST_F(Settings, NoProgramFolderMeansNoSettingsFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(stray);
     }
-    app().services().programFolder.clear();
+    app().services().settingsFolder.clear();
     createProgramWindows(app(), windows);
     EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
     EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));

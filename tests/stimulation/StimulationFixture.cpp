@@ -48,10 +48,10 @@ void StimulationTest::writeFile(const QString &name, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QByteArray StimulationTest::jpegOf(int width, int height, Qt::GlobalColor color)
+QByteArray StimulationTest::jpegOf(int width, int height, Qt::GlobalColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(color);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

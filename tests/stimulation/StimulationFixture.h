@@ -47,7 +47,7 @@ protected:
     // Writes a file of the working directory.
     void writeFile(const QString &name, const QByteArray &bytes);
     // A small valid JPEG picture of one colour.
-    static QByteArray jpegOf(int width, int height, Qt::GlobalColor color);
+    static QByteArray jpegOf(int width, int height, Qt::GlobalColor colour);
     // A click on a panel button, as its handler receives it (inside the guard).
     static void press(platform::PanelButton *button) { emit button->clicked(); }
     // Paints the picture window as the screen would, then lets queued error reports through.

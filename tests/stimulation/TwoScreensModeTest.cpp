@@ -20,7 +20,7 @@ namespace {
 void expectCovers(const std::vector<AppWindow *> &shown, QScreen *screen)
 {
     for (AppWindow *w : shown) {
-        SCOPED_TRACE(w->caption().toStdString());
+        SCOPED_TRACE(w->windowTitle().toStdString());
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->screen(), screen);
         EXPECT_EQ(w->geometry(), screen->geometry());

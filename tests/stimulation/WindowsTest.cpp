@@ -49,7 +49,7 @@ TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
     EXPECT_EQ(windows.overlay->geometry(), screen);
     EXPECT_EQ(windows.picture->picture->geometry(), QRect(QPoint(0, 0), screen.size()));
     for (AppWindow *w : {static_cast<AppWindow *>(windows.picture), static_cast<AppWindow *>(windows.overlay)}) {
-        SCOPED_TRACE(w->caption().toStdString());
+        SCOPED_TRACE(w->windowTitle().toStdString());
         EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
         // Asked of the window manager too, so panels and docks stay under the flicker.
         EXPECT_TRUE(w->isFullScreen());
@@ -111,7 +111,7 @@ TEST_F(StimulationWindows, OverlayClickHidesItAndStopsTheSound)
 // the text it shows at that moment: left edge at 88, as wide as the digits or the suggestion.
 TEST_F(StimulationWindows, PictureClickClosesExceptOnTheTextLine)
 {
-    windows.overlay->dismiss();
+    windows.overlay->close();
     Label *line = windows.picture->suggestionLine;
     EXPECT_EQ(line->pos(), QPoint(88, 32));
     const int digitsWidth = line->width();
@@ -152,7 +152,7 @@ TEST_F(StimulationWindows, PictureClickElsewhereCloses)
 {
     for (QPoint at : {QPoint(5, 5), QPoint(400, 500), QPoint(80, 40)}) {
         press(windows.menu->tranceButton);
-        windows.overlay->dismiss();
+        windows.overlay->close();
         ASSERT_TRUE(windows.picture->isVisible());
         clickAt(windows.picture, at);
         EXPECT_FALSE(windows.picture->isVisible()) << at.x() << "," << at.y();
@@ -169,7 +169,7 @@ TEST_F(StimulationWindows, EscapeOnEitherWindowLeavesTheMode)
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", ""}));
 
     press(windows.menu->energyButton);
-    windows.overlay->dismiss();
+    windows.overlay->close();
     QTest::keyClick(windows.picture->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", "", "2.wav", ""}));

@@ -12,13 +12,13 @@ namespace testing_support {
 class ScriptedColourChooser final : public platform::ColourChooser {
 public:
     struct Answer {
-        std::optional<QColor> color;                   // nothing: the user cancels
+        std::optional<QColor> colour;                  // nothing: the user cancels
         std::vector<std::pair<int, QColor>> defines{}; // custom slots the user fills in first
     };
 
-    void confirm(QColor color, std::vector<std::pair<int, QColor>> defines = {})
+    void confirm(QColor colour, std::vector<std::pair<int, QColor>> defines = {})
     {
-        answers.push_back({color, std::move(defines)});
+        answers.push_back({colour, std::move(defines)});
     }
     void cancel(std::vector<std::pair<int, QColor>> defines = {})
     {
@@ -35,10 +35,10 @@ public:
         Answer a = answers.front();
         answers.pop_front();
         // The user may fill in custom slots and still cancel: the slots are scribbled on
-        // either way, and the dialog control has to keep its own on a cancel.
-        for (const auto &[slot, color] : a.defines)
-            custom[size_t(slot)] = color;
-        return a.color;
+        // either way, and the ColourChoice has to keep its own on a cancel.
+        for (const auto &[slot, colour] : a.defines)
+            custom[size_t(slot)] = colour;
+        return a.colour;
     }
 
     std::deque<Answer> answers;

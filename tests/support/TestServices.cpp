@@ -30,16 +30,16 @@ platform::Services makeTestServices(TestServices &out)
     out.confirms = install<ScriptedConfirmDialog>(s.confirmDialog);
     out.media = install<FakeMediaDevice>(s.mediaDevice);
     out.sound = install<RecordingSoundPlayer>(s.soundPlayer);
-    out.colors = install<ScriptedColourChooser>(s.colourChooser);
+    out.colourChooser = install<ScriptedColourChooser>(s.colourChooser);
     out.mediaControls = install<RecordingMediaControls>(s.mediaControls);
     out.sleep = install<RecordingInhibitor>(s.sleepInhibitor);
     out.screen = install<RecordingInhibitor>(s.screenInhibitor);
     // Never the user's own desktop: an empty folder of the test run's own.
     static QTemporaryDir desktop;
     s.desktopFolder = QFile::encodeName(desktop.path());
-    out.programDir = std::make_shared<QTemporaryDir>();
-    out.folder = out.programDir->path() + QLatin1Char('/');
-    s.programFolder = out.folder;
+    out.settingsDir = std::make_shared<QTemporaryDir>();
+    out.folder = out.settingsDir->path() + QLatin1Char('/');
+    s.settingsFolder = out.folder;
     return s;
 }
 

@@ -75,13 +75,13 @@ struct TestServices {
     ScriptedConfirmDialog *confirms = nullptr;
     FakeMediaDevice *media = nullptr;
     RecordingSoundPlayer *sound = nullptr;
-    ScriptedColourChooser *colors = nullptr;
+    ScriptedColourChooser *colourChooser = nullptr;
     RecordingMediaControls *mediaControls = nullptr;
     RecordingInhibitor *sleep = nullptr;
     RecordingInhibitor *screen = nullptr;
-    // The program folder (where the settings file lives): a fresh temporary folder, removed
+    // The settings folder (Services::settingsFolder): a fresh temporary folder, removed
     // after the application object. `folder` is its path ending in "/".
-    std::shared_ptr<QTemporaryDir> programDir;
+    std::shared_ptr<QTemporaryDir> settingsDir;
     QString folder;
 };
 

@@ -42,7 +42,7 @@ TEST_F(ProgramTest, EveryLabelShowsItsTextWhole)
         for (Label *label : window->findChildren<Label *>()) {
             if (Label::displayText(label->caption()).trimmed().isEmpty())
                 continue;
-            const std::string name = (window->caption() + '/' + label->objectName()).toStdString();
+            const std::string name = (window->windowTitle() + '/' + label->objectName()).toStdString();
             const QString expected = onlyFamily().isEmpty() ? installedFamily(label->font().family()) : onlyFamily();
             ASSERT_FALSE(expected.isEmpty()) << name << " names a family no layout was designed for: "
                                              << label->font().family().toStdString();

@@ -63,13 +63,13 @@ TEST_F(ProgramTest, InfoWindowsFollowTheMenuColours)
 TEST_F(ProgramTest, RecolouringWhileOpenWaitsForTheNextShowing)
 {
     windows.about->present();
-    services.colors->confirm(QColor(Qt::red));
+    services.colourChooser->confirm(QColor(Qt::red));
     windows.menu->chooseWindowColour();
-    services.colors->confirm(QColor(Qt::yellow));
+    services.colourChooser->confirm(QColor(Qt::yellow));
     windows.menu->chooseButtonColour();
     EXPECT_EQ(windows.about->colour(), colours::menuHighlight);
     EXPECT_EQ(windows.about->closeButton->colour(), colours::skyBlue);
-    windows.about->dismiss();
+    windows.about->close();
     windows.about->present();
     EXPECT_EQ(windows.about->colour(), colours::red);
     EXPECT_EQ(windows.about->panel->colour(), colours::red);
@@ -142,7 +142,7 @@ TEST_F(ProgramTest, InfoWindowLayouts)
     EXPECT_EQ(windows.licence->licenceText->toPlainText(), QStringLiteral("Demo"));
     EXPECT_TRUE(windows.licence->licenceText->isReadOnly());
     EXPECT_EQ(windows.licence->licenceText->palette().color(QPalette::Base), toQColor(colours::skyBlue));
-    EXPECT_EQ((QStringList{windows.about->caption(), windows.help->caption(), windows.licence->caption()}),
+    EXPECT_EQ((QStringList{windows.about->windowTitle(), windows.help->windowTitle(), windows.licence->windowTitle()}),
               (QStringList{"About Program", "Help", "Licence"}));
 }
 
@@ -177,8 +177,8 @@ TEST_F(ProgramTest, InfoWindowsStayReachable)
         auto *scroll = window->findChild<QScrollArea *>();
         ASSERT_NE(scroll, nullptr);
         QCoreApplication::processEvents();
-        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << window->caption().toStdString();
-        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << window->caption().toStdString();
+        EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << window->windowTitle().toStdString();
+        EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << window->windowTitle().toStdString();
         scroll->ensureWidgetVisible(window == windows.help ? windows.help->closeButton : windows.licence->closeButton);
         PanelButton *close = window == windows.help ? windows.help->closeButton : windows.licence->closeButton;
         EXPECT_TRUE(scroll->viewport()->rect().contains(close->mapTo(scroll->viewport(), close->rect().center())));

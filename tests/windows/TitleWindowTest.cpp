@@ -65,7 +65,7 @@ TEST_F(TitleWindowTest, LinksShowTheirWindows)
     for (const auto &l : links) {
         EXPECT_FALSE(l.window->isVisible());
         QTest::mouseClick(l.link, Qt::LeftButton, {}, l.link->rect().center());
-        EXPECT_TRUE(l.window->isVisible()) << l.window->caption().toStdString();
+        EXPECT_TRUE(l.window->isVisible()) << l.window->windowTitle().toStdString();
         QTest::mouseClick(l.link, Qt::LeftButton, {}, l.link->rect().center());
         EXPECT_TRUE(l.window->isVisible());
     }
@@ -96,8 +96,8 @@ TEST_F(TitleWindowTest, MinimiseTakesEveryWindow)
     for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
                                    static_cast<platform::AppWindow *>(windows.help),
                                    static_cast<platform::AppWindow *>(windows.about)}) {
-        EXPECT_TRUE(w->isVisible()) << w->caption().toStdString();
-        EXPECT_FALSE(w->isMinimized()) << w->caption().toStdString();
+        EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
+        EXPECT_FALSE(w->isMinimized()) << w->windowTitle().toStdString();
     }
     EXPECT_EQ(QApplication::activeWindow(), windows.help);
     EXPECT_DOUBLE_EQ(windows.title->windowOpacity(), 1.0);
@@ -124,7 +124,7 @@ TEST_F(TitleWindowTest, LinkBringsBackAMinimisedWindow)
     showTitle();
     for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
                                    static_cast<platform::AppWindow *>(windows.help)}) {
-        SCOPED_TRACE(w->caption().toStdString());
+        SCOPED_TRACE(w->windowTitle().toStdString());
         w->present();
         w->setWindowState(Qt::WindowMinimized);
         ASSERT_TRUE(w->isMinimized());

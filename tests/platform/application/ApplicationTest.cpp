@@ -108,18 +108,18 @@ TEST_F(WindowSet, CloseHidesOrEnds)
     createAll();
     windowB->present();
     ASSERT_TRUE(windowB->isVisible());
-    windowB->dismiss();
+    windowB->close();
     EXPECT_FALSE(windowB->isVisible());
     EXPECT_FALSE(app().terminated());
     windowA->present();
-    windowA->dismiss();
+    windowA->close();
     EXPECT_TRUE(app().terminated());
 }
 
 // An error raised anywhere inside a handler reaches the error box; the program goes on.
 TEST_F(AppTest, GuardReportsEveryKindOfError)
 {
-    platform::guarded([] { throw platform::ConvertError(QStringLiteral("'x' is not a valid integer value")); });
+    platform::guarded([] { throw platform::Error(QStringLiteral("'x' is not a valid integer value")); });
     platform::guarded([] { throw std::runtime_error("plain"); });
     platform::guarded([] { throw 42; });
     platform::guarded([] {});

@@ -55,7 +55,7 @@ TEST(CloseSignalsDeathTest, SecondSignalEndsAtOnce)
         ::testing::KilledBySignal(SIGTERM), "");
 }
 
-// A signal during the message loop closes the main window the normal way: the loop ends,
+// A signal during the event loop closes the main window the normal way: the loop ends,
 // the destruction handlers run, and the status is 0 (130 after Ctrl+C).
 TEST(CloseSignals, SignalEndsTheRunNormally)
 {

@@ -133,7 +133,7 @@ TEST_F(IniFileTest, FileOverTheCapIsLeftAlone)
     put(big);
     IniFile ini(path());
     EXPECT_EQ(ini.readString("tool", "edit1", kNone), kNone);
-    EXPECT_THROW(ini.writeString("tool", "edit1", "x"), IniFileError);
+    EXPECT_THROW(ini.writeString("tool", "edit1", "x"), Error);
     EXPECT_EQ(bytes(), big);
 }
 
@@ -247,7 +247,7 @@ TEST_F(IniFileTest, UnwritableFolderRaises)
     try {
         ini.writeString("tool", "edit1", "x");
         ADD_FAILURE() << "no error";
-    } catch (const IniFileError &e) {
+    } catch (const Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + file);
     }
 }
@@ -290,7 +290,7 @@ TEST_F(IniFileTest, FailedWriteLeavesFileWhole)
         try {
             ini.writeString("tool", "edit1", QString(200, QLatin1Char('x')));
             ADD_FAILURE() << "no error";
-        } catch (const IniFileError &e) {
+        } catch (const Error &e) {
             EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path());
         }
     }
@@ -305,7 +305,7 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced)
         GTEST_SKIP() << "root can write to a read-only file";
     put("[tool]\nedit1=a\n");
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadUser));
-    EXPECT_THROW(IniFile(path()).writeString("tool", "edit1", "b"), IniFileError);
+    EXPECT_THROW(IniFile(path()).writeString("tool", "edit1", "b"), Error);
     EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=a\n"));
 }
 

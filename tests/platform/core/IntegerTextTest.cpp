@@ -39,14 +39,14 @@ TEST(IntegerText, AcceptedAndRefusedTexts)
         EXPECT_EQ(tryParseInteger(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
 }
 
-// A refused text raises the conversion error with the text as it was given.
+// A refused text raises an error that names the text as it was given.
 TEST(IntegerText, ErrorNamesTheText)
 {
     for (const char *text : {"", "red", " 12x", "%1"}) {
         try {
             parseInteger(QString::fromUtf8(text));
             ADD_FAILURE() << "no error for " << text;
-        } catch (const ConvertError &e) {
+        } catch (const Error &e) {
             EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(text)));
         }
     }

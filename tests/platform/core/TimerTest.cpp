@@ -140,7 +140,7 @@ struct HandOverPair {
 
 // Inside a tick the partner's period counts from the time the tick was due, so a late
 // event loop does not slow the cycle down: 1000 phases of 60 ms, each tick delivered 3 ms
-// late, still end at 60 s. The old rule, counting from the real time, adds the 3 ms to
+// late, still end at 60 s. HandOver::FromRealTime, counting from the real time, adds the 3 ms to
 // every phase.
 TEST(LogicalNow, HandOverKeepsTheRateWhenTicksRunLate)
 {

@@ -161,7 +161,7 @@ TEST_P(JpegFile, LoadsAndDrawsAsItShould)
         QPainter painter(&canvas);
         try {
             picture->draw(painter, canvas.rect());
-        } catch (const JpegError &e) {
+        } catch (const Error &e) {
             return e.message();
         }
         return QString();
@@ -206,7 +206,7 @@ TEST(JpegPicture, CapIsWhatDecodingAllocates)
         std::shared_ptr<JpegPicture> picture;
         try {
             picture = JpegPicture::fromData(row.file);
-        } catch (const JpegError &e) {
+        } catch (const Error &e) {
             EXPECT_FALSE(row.loads) << e.message().toStdString();
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("JPEG picture too large: "))) << e.message().toStdString();
             continue;

@@ -103,7 +103,7 @@ const Reader kReaders[] = {
          if (ini.readString("tool", "edit1", "<default>") != QStringLiteral("<default>"))
              return "read something";
          const mode_t before = typeOf(path);
-         const std::string write = raises<IniFileError>([&] { ini.writeString("tool", "edit1", "x"); });
+         const std::string write = raises<Error>([&] { ini.writeString("tool", "edit1", "x"); });
          if (!write.empty())
              return "writing over it: " + write;
          return typeOf(path) == before ? std::string() : "replaced by a file";
@@ -121,7 +121,7 @@ const Reader kReaders[] = {
          return player.playing() ? std::string("playing") : std::string();
      }},
     {"picture", "1.jpg",
-     [](const QByteArray &path) { return raises<FileOpenError>([&] { JpegPicture::load(QFile::decodeName(path)); }); }},
+     [](const QByteArray &path) { return raises<Error>([&] { JpegPicture::load(QFile::decodeName(path)); }); }},
 };
 
 } // namespace

@@ -36,7 +36,7 @@ QString listError(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const platform::ListError &e) {
+    } catch (const platform::Error &e) {
         return e.message();
     }
     return QStringLiteral("(nothing raised)");

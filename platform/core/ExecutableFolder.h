@@ -13,6 +13,6 @@ QString executableFolder(QString *why = nullptr, const QByteArray &link = QByteA
 // The executable's folder, as above. When it is unknown, says so in one line on standard
 // error and returns an empty text: the program then runs without a settings file rather than
 // with one in whatever folder it happened to be started from.
-QString programFolderOrWarn(const QByteArray &link = QByteArrayLiteral("/proc/self/exe"));
+QString executableFolderOrWarn(const QByteArray &link = QByteArrayLiteral("/proc/self/exe"));
 
 } // namespace platform

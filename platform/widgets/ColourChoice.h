@@ -1,6 +1,7 @@
 #pragma once
-// A colour dialog control: its own current colour and sixteen custom colours for the run,
-// shown through the modal colour chooser.
+// One colour the user picks in the colour chooser (the menu's window colour, its buttons'
+// colour): the current colour and sixteen custom colours kept for the run. It is a value
+// with a question, not a window: ask() opens the chooser and keeps what the user confirms.
 
 #include "platform/widgets/Colours.h"
 
@@ -11,15 +12,15 @@ namespace platform {
 
 class ColourChooser;
 
-class ColourDialog {
+class ColourChoice {
 public:
-    explicit ColourDialog(ColourChooser &chooser) : m_chooser(chooser) {}
+    explicit ColourChoice(ColourChooser &chooser) : m_chooser(chooser) {}
 
     // colours::black until the first confirm, then the last confirmed colour (a plain RGB value).
-    Colour colour() const { return m_color; }
-    void setColour(Colour color) { m_color = color; }
+    Colour colour() const { return m_colour; }
+    void setColour(Colour colour) { m_colour = colour; }
     // Empty slots are invalid colours.
-    const std::array<QColor, 16> &customColors() const { return m_custom; }
+    const std::array<QColor, 16> &customColours() const { return m_custom; }
 
     // Offers the current colour (a system colour as its present RGB value) and the custom
     // colours. True when the user confirms: the choice becomes the colour and the custom
@@ -28,7 +29,7 @@ public:
 
 private:
     ColourChooser &m_chooser;
-    Colour m_color = colours::black;
+    Colour m_colour = colours::black;
     std::array<QColor, 16> m_custom{};
 };
 

@@ -1,4 +1,4 @@
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/ExecutableFolder.h"
 
 #include <QFile>
 #include <cerrno>
@@ -30,7 +30,7 @@ QString executableFolder(QString *why, const QByteArray &link)
     return QFile::decodeName(bytes.left(slash + 1));
 }
 
-QString programFolderOrWarn(const QByteArray &link)
+QString executableFolderOrWarn(const QByteArray &link)
 {
     QString why;
     const QString folder = executableFolder(&why, link);
