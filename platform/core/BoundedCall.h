@@ -3,7 +3,9 @@
 // a FUSE file system that stalls) must not hold the window's thread: such a call runs on a
 // thread of its own, and the caller waits for it a bounded time only.
 //
-// callWithin(bound, work, onLate) runs work() on a new thread and waits at most `bound`:
+// callWithin(bound, work, onLate) runs work() on a new thread and waits at most `bound` from
+// the moment work() begins (a loaded machine may take a while to run a new thread at all,
+// which says nothing of the file system; that start is waited for up to kThreadStartWait):
 //  - finished in time: its result is returned, or what it raised is raised again here;
 //  - late: nothing is returned and the caller goes on. The thread is abandoned, not waited for
 //    (not even at the program's end); when work() returns after all, onLate gets its result
@@ -32,6 +34,9 @@ namespace platform {
 // network share that answers; a user notices a pause from about a quarter of a second.
 constexpr std::chrono::milliseconds kFileSystemWait{200};
 
+// The longest the window's thread waits for a new thread to begin its work.
+constexpr std::chrono::milliseconds kThreadStartWait{2000};
+
 // Has `call` run on the main thread from the event loop, unless the application object is
 // gone by then; callable from any thread once a bounded call was made on the main thread.
 void postToMainThread(std::function<void()> call);
@@ -46,6 +51,7 @@ struct Shared {
     std::condition_variable done;
     std::optional<R> result;
     std::exception_ptr error;
+    bool started = false;
     bool finished = false;
     bool abandoned = false;
     std::function<void(R)> onLate;
@@ -61,6 +67,11 @@ std::optional<R> callWithin(std::chrono::milliseconds bound, std::function<R()> 
     auto shared = std::make_shared<Shared>();
     shared->onLate = std::move(onLate);
     std::thread([shared, work = std::move(work)]() mutable {
+        {
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->started = true;
+        }
+        shared->done.notify_all();
         std::optional<R> result;
         std::exception_ptr error;
         try {
@@ -87,7 +98,8 @@ std::optional<R> callWithin(std::chrono::milliseconds bound, std::function<R()> 
     }).detach();
 
     std::unique_lock<std::mutex> lock(shared->mutex);
-    if (!shared->done.wait_for(lock, bound, [&] { return shared->finished; })) {
+    const bool begun = shared->done.wait_for(lock, kThreadStartWait, [&] { return shared->started; });
+    if (!begun || !shared->done.wait_for(lock, bound, [&] { return shared->finished; })) {
         shared->abandoned = true;
         return std::nullopt;
     }
