@@ -1,22 +1,17 @@
 #include "stimulation/FlickerOverlay.h"
 
-#include "platform/core/Guard.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/PictureWindow.h"
 #include "stimulation/StimulationSession.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
 
 using namespace platform;
 
-FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
+FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : StimulationWindow(owner, windows)
 {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    m_cover = new ScreenCover(this);
     // The overlay paints itself whole (applyColour): a colour change of the flicker is then
     // one copy of a picture tinted ahead, with no background to fill first and no palette
     // to copy and resolve.
@@ -62,11 +57,9 @@ void FlickerOverlay::setTranslucency(Translucency translucency)
     update();
 }
 
-void FlickerOverlay::placeForShow() { m_cover->cover(); }
-
 void FlickerOverlay::showEvent(QShowEvent *event)
 {
-    AppWindow::showEvent(event);
+    StimulationWindow::showEvent(event);
     // What lies beneath while a mode runs is the picture window, shown just before (or
     // brought back with it, after the title window's minimise).
     if (m_translucency == Translucency::Painted)
@@ -75,7 +68,7 @@ void FlickerOverlay::showEvent(QShowEvent *event)
 
 void FlickerOverlay::hideEvent(QHideEvent *event)
 {
-    AppWindow::hideEvent(event);
+    StimulationWindow::hideEvent(event);
     // A full-screen tint or two are some megabytes: given back when the mode ends.
     if (!isVisible())
         m_backdrop->release();
@@ -90,23 +83,6 @@ void FlickerOverlay::paintEvent(QPaintEvent *event)
         m_backdrop->paint(p, event->region(), toQColor(colour()));
     else
         p.fillRect(event->rect(), toQColor(colour()));
-}
-
-void FlickerOverlay::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        guarded([this] { onClicked(); });
-}
-
-void FlickerOverlay::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        guarded([this] {
-            if (m_windows.stimulation)
-                m_windows.stimulation->leave();
-        });
-    else
-        AppWindow::keyPressEvent(event);
 }
 
 void FlickerOverlay::onClicked()

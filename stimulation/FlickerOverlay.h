@@ -8,13 +8,10 @@
 // solid colour), which some draw opaque on some starts, and whose opacity Qt cannot set on
 // Wayland at all; painted, a mode looks the same everywhere.
 
-#include "platform/widgets/AppWindow.h"
-#include "platform/widgets/ScreenCover.h"
 #include "platform/widgets/TintedBackdrop.h"
+#include "stimulation/StimulationWindow.h"
 
-struct ProgramWindows;
-
-class FlickerOverlay : public platform::AppWindow {
+class FlickerOverlay : public StimulationWindow {
     Q_OBJECT
 public:
     FlickerOverlay(QWidget *owner, const ProgramWindows &windows);
@@ -22,7 +19,7 @@ public:
 
     // A click hides the overlay and silences the sound; Escape leaves the mode
     // (StimulationSession).
-    void onClicked();
+    void onClicked() override;
 
     // Opacity of the overlay's colour over the picture window, 0 (clear) to 255 (opaque),
     // applied at once.
@@ -36,18 +33,13 @@ public:
     void setTranslucency(Translucency translucency);
 
 protected:
-    void placeForShow() override;
     void showEvent(QShowEvent *) override;
     void hideEvent(QHideEvent *) override;
     void applyColour() override;
     void paintEvent(QPaintEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void keyPressEvent(QKeyEvent *) override;
 
 private:
-    platform::ScreenCover *m_cover = nullptr;
     platform::TintedBackdrop *m_backdrop = nullptr;
     Translucency m_translucency = Translucency::Painted;
     int m_alphaBlend = 255;
-    const ProgramWindows &m_windows;
 };

@@ -1,20 +1,13 @@
 #include "stimulation/PictureWindow.h"
 
-#include "platform/core/Guard.h"
 #include "platform/widgets/Layout.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/StimulationSession.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 using namespace platform;
 
-PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
-{
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    m_cover = new ScreenCover(this);
-}
+PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : StimulationWindow(owner, windows) {}
 
 void PictureWindow::createControls()
 {
@@ -35,30 +28,11 @@ void PictureWindow::createControls()
     });
 }
 
-void PictureWindow::placeForShow() { m_cover->cover(); }
-
 void PictureWindow::resizeEvent(QResizeEvent *event)
 {
-    AppWindow::resizeEvent(event);
+    StimulationWindow::resizeEvent(event);
     if (picture)
         picture->setGeometry(rect());
-}
-
-void PictureWindow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        guarded([this] { onClicked(); });
-}
-
-void PictureWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape)
-        guarded([this] {
-            if (m_windows.stimulation)
-                m_windows.stimulation->leave();
-        });
-    else
-        AppWindow::keyPressEvent(event);
 }
 
 void PictureWindow::onClicked() { onPictureClicked(); }
