@@ -46,14 +46,15 @@ void AboutBox::createControls()
     // keep their designed boxes.
     buildLabels<AboutBox>(this, panel, {
         {&AboutBox::productName, "productName", {96, 8, 83, 39},
-         QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont, false, Sizing::Fixed, left, true},
-        {&AboutBox::version, "version", {104, 64, 25, 13}, QStringLiteral("V 1.0"), kFormFont, false},
+         QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont,
+         Background::Opaque, Sizing::Fixed, left, Wrap::Yes},
+        {&AboutBox::version, "version", {104, 64, 25, 13}, QStringLiteral("V 1.0"), kFormFont, Background::Opaque},
         {&AboutBox::copyright, "copyright", {8, 100, 265, 13}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
-         kFormFont, false, Sizing::Fixed, centred},
+         kFormFont, Background::Opaque, Sizing::Fixed, centred},
         // Designed 72, 136; 119 x 13: widened about the same centre, so that the line still fits
         // in the wider fonts that stand in for "MS Sans Serif" here.
         {&AboutBox::comments, "comments", {8, 136, 247, 13}, QStringLiteral("Programme for relaxation."), kFormFont,
-         false, Sizing::Fixed, centred, true},
+         Background::Opaque, Sizing::Fixed, centred, Wrap::Yes},
     });
 
     closeButton = makeCloseButton(this, "closeButton", 105, 180);
