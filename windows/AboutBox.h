@@ -4,6 +4,7 @@
 
 #include "app/ProgramWindows.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/BevelPanel.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
 #include "platform/widgets/PictureView.h"
@@ -18,7 +19,7 @@ public:
     void aboutToShow() override;
     void onCloseClicked();
 
-    BevelPanel *panel = nullptr;
+    platform::BevelPanel *panel = nullptr;
     platform::PictureView *programIcon = nullptr;
     platform::Label *productName = nullptr;
     platform::Label *version = nullptr;

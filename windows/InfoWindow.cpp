@@ -5,7 +5,6 @@
 #include "platform/widgets/Fonts.h"
 
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,41 +20,11 @@ PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int to
     button->setCaption(QStringLiteral("Close"));
     button->setColour(colours::skyBlue);
     button->setBorder(PanelButton::Border::Single);
-    button->setBevelWidth(5);
     applyFont(button, {"MS Sans Serif", 11});
     return button;
 }
 
 MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }
-
-BevelPanel::BevelPanel(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
-
-void BevelPanel::setColour(Colour color)
-{
-    m_color = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(color));
-    setPalette(p); // the labels on the panel inherit it
-}
-
-void BevelPanel::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    const QColor face = toQColor(m_color);
-    const QColor light = face.lighter(150);
-    const QColor dark = face.darker(160);
-    const auto bevel = [&p](QRect r, const QColor &topLeft, const QColor &bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-    };
-    const QRect outer = rect();
-    bevel(outer, dark, light);                       // lowered outside
-    bevel(outer.adjusted(1, 1, -1, -1), light, dark); // raised inside
-}
 
 QWidget *makeScrollingClient(AppWindow *window, QSize extent)
 {

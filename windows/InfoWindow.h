@@ -25,22 +25,6 @@ struct MenuColours {
 };
 MenuColours menuColours(const ProgramWindows &windows);
 
-// A panel with a lowered outer and a raised inner bevel, painted in its own colour; the
-// labels on it show that colour.
-class BevelPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit BevelPanel(QWidget *parent);
-    platform::Colour colour() const { return m_color; }
-    void setColour(platform::Colour color);
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-
-private:
-    platform::Colour m_color = platform::colours::buttonFace;
-};
-
 // Fills window with a scroll area whose scroll bars appear only when the window is smaller
 // than `extent`; returns the widget the controls go on. It shows the window's colour.
 QWidget *makeScrollingClient(platform::AppWindow *window, QSize extent);

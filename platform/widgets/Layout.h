@@ -80,7 +80,6 @@ void buildPanels(W *window, QWidget *parent, std::initializer_list<PanelRow<W>> 
         panel->setCaption(row.caption);
         panel->setColour(row.color);
         panel->setBorder(row.border);
-        panel->setBevelWidth(5);
         applyFont(panel, row.font);
         if (row.onClick)
             QObject::connect(panel, &PanelButton::clicked, window, handler(window, row.onClick));
