@@ -4,6 +4,7 @@
 #include "platform/app/Application.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 
@@ -116,13 +117,8 @@ void TitleWindow::fitToWorkArea()
     QScreen *s = screen();
     if (!s)
         return;
-    const QRect area = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    const QRect target = area.marginsRemoved(margins);
-    if (client == target)
+    const QRect target = s->availableGeometry().marginsRemoved(frameMargins(this));
+    if (geometry() == target)
         return;
     m_inFit = true;
     setGeometry(target);
