@@ -9,10 +9,10 @@ using namespace platform;
 
 namespace {
 
-const FontSpec kHeading{"MS Sans Serif", 21, true, false, colours::white};
-const FontSpec kModeFont{"MS Sans Serif", 13, false, false, colours::windowText};
-const FontSpec kFormFont{"MS Sans Serif", 11, false, false, colours::windowText};
-const FontSpec kWhite13{"MS Sans Serif", 13, false, false, colours::white};
+const FontSpec kHeading{"MS Sans Serif", 21, QFont::Bold, QFont::StyleNormal, colours::white};
+const FontSpec kModeFont{"MS Sans Serif", 13, QFont::Normal, QFont::StyleNormal, colours::windowText};
+const FontSpec kFormFont{"MS Sans Serif", 11, QFont::Normal, QFont::StyleNormal, colours::windowText};
+const FontSpec kWhite13{"MS Sans Serif", 13, QFont::Normal, QFont::StyleNormal, colours::white};
 
 using Border = PanelButton::Border;
 
@@ -60,14 +60,18 @@ void MenuWindow::createControls()
         {&MenuWindow::tranceHeading, "tranceHeading", {360, 8}, QStringLiteral("Trance"), kHeading},
         {&MenuWindow::powerHeading, "powerHeading", {632, 0}, QStringLiteral("Power"), kHeading},
         {&MenuWindow::playListHeading, "playListHeading", {344, 216}, QStringLiteral("Play List"), kHeading},
-        {&MenuWindow::elapsedTime, "elapsedTime", {344, 384, 45, 24}, QStringLiteral("00:00"), {"MS Sans Serif", 19, false, false, colours::white}},
+        {&MenuWindow::elapsedTime, "elapsedTime", {344, 384, 45, 24}, QStringLiteral("00:00"),
+         {"MS Sans Serif", 19, QFont::Normal, QFont::StyleNormal, colours::white}},
         {&MenuWindow::trackName, "trackName", {416, 384, 369, 19}, QStringLiteral("     "),
-         {"MS Sans Serif", 16, false, false, colours::white}, true, Sizing::Fixed},
+         {"MS Sans Serif", 16, QFont::Normal, QFont::StyleNormal, colours::white}, Background::Transparent,
+         Sizing::Fixed},
         // The one opaque label: it paints the window's colour itself.
         {&MenuWindow::suggestionHeading, "suggestionHeading", {17, 410}, QStringLiteral("Text suggestion"),
-         {"MS Sans Serif", 13, true, false, colours::white}, false},
-        {&MenuWindow::counterCaption, "counterCaption", {344, 520}, QStringLiteral("Counter"), {"MS Sans Serif", 11, false, false, colours::white}},
-        {&MenuWindow::startCount, "startCount", {424, 520}, QStringLiteral("0"), {"MS Sans Serif", 11, false, false, colours::white}},
+         {"MS Sans Serif", 13, QFont::Bold, QFont::StyleNormal, colours::white}, Background::Opaque},
+        {&MenuWindow::counterCaption, "counterCaption", {344, 520}, QStringLiteral("Counter"),
+         {"MS Sans Serif", 11, QFont::Normal, QFont::StyleNormal, colours::white}},
+        {&MenuWindow::startCount, "startCount", {424, 520}, QStringLiteral("0"),
+         {"MS Sans Serif", 11, QFont::Normal, QFont::StyleNormal, colours::white}},
     });
 
     folderTree = new FolderTree(this, desktopRoots(Application::instance().services().desktopFolder));

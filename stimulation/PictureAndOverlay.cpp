@@ -4,6 +4,7 @@
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Guard.h"
 #include "platform/media/JpegPicture.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "platform/widgets/X11Window.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
@@ -117,8 +118,7 @@ void PictureAndOverlay::showWindows()
 
 QScreen *PictureAndOverlay::screenToCover() const
 {
-    // The menu window may lie across two monitors: Qt gives it the one that holds its centre.
-    return m_origin.screen();
+    return monitorOf(&m_origin);
 }
 
 void PictureAndOverlay::moveToScreenToCover()

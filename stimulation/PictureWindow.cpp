@@ -24,7 +24,8 @@ void PictureWindow::createControls()
     connect(picture, &PictureView::clicked, this, handler(this, &PictureWindow::onPictureClicked));
 
     buildLabels<PictureWindow>(this, this, {
-        {&PictureWindow::suggestionLine, "suggestionLine", {88, 32}, QString(), {"MS Sans Serif", 21, true, false, colours::window}},
+        {&PictureWindow::suggestionLine, "suggestionLine", {88, 32}, QString(),
+         {"MS Sans Serif", 21, QFont::Bold, QFont::StyleNormal, colours::window}},
     });
 }
 

@@ -1,11 +1,8 @@
 #include "windows/HelpWindow.h"
 
 #include "platform/application/Application.h"
-#include "platform/core/Guard.h"
 #include "platform/widgets/Fonts.h"
-#include "program/ProgramWindows.h"
 #include "program/SettingsFormat.h"
-#include "windows/InfoWindow.h"
 
 #include <QTextEdit>
 
@@ -32,43 +29,16 @@ button under the tree stops and restarts the music.</p>
 its buttons. The colours, your suggestion and the start counter %1</p>
 )";
 
-namespace {
-
-// The designed window filled a 1366 x 768 desktop above its task bar, frame outside the
-// screen; here it starts at the work area's corner, as large as the design and the work
-// area allow.
-const QPoint kDesignedTopLeft(-8, -8);
-const QSize kClient(1366, 705);
-
-} // namespace
-
-HelpWindow::HelpWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
-{
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-}
-
 void HelpWindow::createControls()
 {
-    setWindowTitle(QStringLiteral("Help"));
-    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
-    setColour(colours::menuHighlight);
-    setFont(makeFont({"MS Sans Serif", 11}));
-    resize(kClient);
-
-    QWidget *client = makeScrollingClient(this, QSize(16 + 593, 344 + 25));
-
-    // The text sits above the "Close" button, centred over it, in the sky blue of the
-    // program's boxes so it stays readable whatever colour the window takes.
-    helpText = new QTextEdit(client);
-    helpText->setObjectName(QStringLiteral("helpText"));
-    helpText->setGeometry(16, 16, 593, 313);
-    helpText->setReadOnly(true);
+    setUp(QStringLiteral("Help"), Qt::Window | Qt::WindowMinimizeButtonHint, colours::menuHighlight);
+    // The designed window filled a 1366 x 768 desktop above its task bar, frame outside the
+    // screen; here it starts at the work area's corner, as large as the design and the work
+    // area allow.
+    openAt({-8, -8}, {1366, 705});
+    // The text sits above the "Close" button, centred over it.
+    helpText = addTextAndClose<QTextEdit>("helpText", {16, 16, 593, 313}, {264, 344});
     helpText->setFont(makeFont({"MS Sans Serif", 12}));
-    QPalette p = helpText->palette();
-    p.setColor(QPalette::Base, toQColor(colours::skyBlue));
-    p.setColor(QPalette::Text, toQColor(colours::windowText));
-    helpText->setPalette(p);
     // Where this copy keeps its settings: beside itself, or in the user's folder when installed;
     // nowhere when it cannot tell its own folder.
     const QString folder = Application::instance().services().settingsFolder;
@@ -77,24 +47,4 @@ void HelpWindow::createControls()
         : QStringLiteral("are kept in the file %1 and come back at the next start.")
               .arg((folder + QString::fromLatin1(settings_format::kFileName)).toHtmlEscaped());
     helpText->setHtml(QString::fromUtf8(kHelpText).arg(kept));
-
-    closeButton = makeCloseButton(client, "closeButton", 264, 344);
-    connect(closeButton, &PanelButton::clicked, this, handler(this, &HelpWindow::onCloseClicked));
-}
-
-void HelpWindow::aboutToShow()
-{
-    const MenuColours colours = menuColours(m_windows);
-    setColour(colours.window);
-    closeButton->setColour(colours.firstButton);
-}
-
-void HelpWindow::onCloseClicked() { close(); }
-
-void HelpWindow::placeForShow()
-{
-    if (m_placed)
-        return;
-    m_placed = true;
-    placeInsideWorkArea(this, kDesignedTopLeft, kClient);
 }

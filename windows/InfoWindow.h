@@ -1,47 +1,78 @@
 #pragma once
-// What the three information windows share: their "Close" panel button, a client area that
-// scrolls when the window is made smaller than its controls, and a first placement that
-// stays on the screen.
+// Base of the three information windows (the About box, the Help and Licence windows). Each
+// has a "Close" button that hides it, takes on the menu window's colours each time it is
+// shown, and opens the first time on the monitor of the window it was opened from, either
+// centred or at its designed place; later showings keep where the user left it.
 
 #include "platform/widgets/AppWindow.h"
-#include "platform/widgets/Colours.h"
 #include "platform/widgets/PanelButton.h"
 
-#include <QMargins>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QSize>
 
-class QScrollArea;
+class QAbstractScrollArea;
+class QScreen;
+struct ProgramWindows;
 
-// A "Close" button at (left, top) of parent.
-platform::PanelButton *makeCloseButton(QWidget *parent, const char *name, int left, int top);
-
-// A panel with a lowered outer and a raised inner bevel, painted in its own colour; the
-// labels on it show that colour.
-class BevelPanel : public QWidget {
+class InfoWindow : public platform::AppWindow {
     Q_OBJECT
 public:
-    explicit BevelPanel(QWidget *parent);
-    platform::Colour colour() const { return m_colour; }
-    void setColour(platform::Colour colour);
+    InfoWindow(QWidget *owner, const ProgramWindows &windows);
+    void aboutToShow() override;
+
+    platform::PanelButton *closeButton = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    // What the window is before its controls: its caption; `kind`, Qt::Dialog or Qt::Window
+    // with the buttons its title bar has beside those every information window has (the
+    // window menu and "close"); and its colour until it is first shown.
+    void setUp(const QString &caption, Qt::WindowFlags kind, platform::Colour colour);
+    // The "Close" button, its top-left corner at `place` on parent.
+    void addCloseButton(QWidget *parent, QPoint place);
+
+    // How the window opens the first time: centred on the monitor, frame included, as the
+    // user sees it; or at its designed outer top-left corner and client size (which it takes
+    // now), moved and shrunk as far as needed to keep it whole, frame included, inside the
+    // monitor's work area.
+    void openCentred();
+    void openAt(QPoint designedTopLeft, QSize designedClient);
+
+    // For a window that shows one text: the text box above the "Close" button, in a client
+    // that scrolls when the window is made smaller than the two. The box is read-only, in
+    // the sky blue of the program's boxes whatever colour the window takes, so that its text
+    // stays readable.
+    template <class Box>
+    Box *addTextAndClose(const char *name, QRect textBox, QPoint closeButton)
+    {
+        QWidget *client = makeScrollingClient(textBox.united(closeButtonPlace(closeButton)));
+        auto *box = new Box(client);
+        box->setReadOnly(true);
+        setUpTextBox(box, name, textBox);
+        addCloseButton(client, closeButton);
+        return box;
+    }
+
+    void placeForShow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
-    platform::Colour m_colour = platform::colours::buttonFace;
+    void onCloseClicked();
+    static QRect closeButtonPlace(QPoint topLeft);
+    // Fills the window with a scroll area whose scroll bars appear only when the window is
+    // smaller than `controls`; returns the widget they go on. It shows the window's colour.
+    QWidget *makeScrollingClient(QRect controls);
+    static void setUpTextBox(QAbstractScrollArea *box, const char *name, QRect place);
+    void placeInsideWorkArea();
+    // Centres the window on its monitor as if its frame had these margins.
+    void centre(QMargins frame);
+    void centreByOwnFrame();
+
+    const ProgramWindows &m_windows;
+    QRect m_designed; // empty: opens centred
+    bool m_placed = false;
+    bool m_centreWhenFramed = false;
+    QPointer<QScreen> m_monitor; // chosen at the first showing
 };
-
-// Fills window with a scroll area whose scroll bars appear only when the window is smaller
-// than `extent`; returns the widget the controls go on. It shows the window's colour.
-QWidget *makeScrollingClient(platform::AppWindow *window, QSize extent);
-
-// The window manager's frame around a window, judged by the title window, which has one by
-// the time anything else opens; none before that (and on platforms without frames). A
-// window about to be shown has no frame yet to measure.
-QMargins windowManagerFrame();
-
-// Moves and sizes window for its first showing: the designed outer top-left corner and client
-// size, moved and shrunk as far as needed to keep the whole window, frame included, inside
-// the work area of the title window's screen.
-void placeInsideWorkArea(QWidget *window, QPoint designedTopLeft, QSize designedClient);

@@ -3,6 +3,7 @@
 #include "platform/application/Application.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "program/ProgramWindows.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
@@ -37,26 +38,26 @@ void TitleWindow::createControls()
     background->prepareFirstDrawing();
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const FontSpec linkFont{"Times New Roman", 21, QFont::Bold, QFont::StyleNormal, colours::lime};
     buildLabels<TitleWindow>(this, this, {
         {&TitleWindow::programName, "programName", {64, 40, 704, 137}, QStringLiteral("Mirvane"),
-         {"Times New Roman", 96, true, true, colours::aqua}, true, Sizing::Fixed, centred, true},
+         {"Times New Roman", 96, QFont::Bold, QFont::StyleItalic, colours::aqua},
+         Background::Transparent, Sizing::Fixed, centred, Wrap::Yes},
         {&TitleWindow::makerName, "makerName", {32, 152, 729, 84}, QStringLiteral("Kordalis"),
-         {"Times New Roman", 75, true, true, colours::white}, true, Sizing::Fixed, centred},
+         {"Times New Roman", 75, QFont::Bold, QFont::StyleItalic, colours::white},
+         Background::Transparent, Sizing::Fixed, centred},
         {&TitleWindow::tagline, "tagline", {134, 462, 528, 41}, QStringLiteral("Manager energy, trance, maditation"),
-         {"Times New Roman", 35, true, true, colours::lime}},
+         {"Times New Roman", 35, QFont::Bold, QFont::StyleItalic, colours::lime}},
         {&TitleWindow::studioLine, "studioLine", {192, 264, 469, 37}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
-         {"MS Sans Serif", 35, true, true, colours::white}},
+         {"MS Sans Serif", 35, QFont::Bold, QFont::StyleItalic, colours::white}},
         // Designed 32, 512; 55 x 24: widened about the same centre, since Times New Roman's
         // bold "About" at this height is 56 pixels wide, in Liberation Serif as in the original.
-        {&TitleWindow::aboutLink, "aboutLink", {31, 512, 57, 24}, QStringLiteral("About"),
-         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Fixed, Qt::AlignCenter, false,
-         &TitleWindow::openAbout},
-        {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"),
-         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, false,
-         &TitleWindow::openMenu},
-        {&TitleWindow::helpLink, "helpLink", {632, 512, 42, 24}, QStringLiteral("Help"),
-         {"Times New Roman", 21, true, false, colours::lime}, true, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, false,
-         &TitleWindow::openHelp},
+        {&TitleWindow::aboutLink, "aboutLink", {31, 512, 57, 24}, QStringLiteral("About"), linkFont,
+         Background::Transparent, Sizing::Fixed, Qt::AlignCenter, Wrap::No, &TitleWindow::openAbout},
+        {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"), linkFont,
+         Background::Transparent, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, Wrap::No, &TitleWindow::openMenu},
+        {&TitleWindow::helpLink, "helpLink", {632, 512, 42, 24}, QStringLiteral("Help"), linkFont,
+         Background::Transparent, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, Wrap::No, &TitleWindow::openHelp},
     });
     for (Label *link : {aboutLink, helpLink, menuLink})
         link->setCursor(Qt::PointingHandCursor);
@@ -116,13 +117,8 @@ void TitleWindow::fitToWorkArea()
     QScreen *s = screen();
     if (!s)
         return;
-    const QRect area = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    const QRect target = area.marginsRemoved(margins);
-    if (client == target)
+    const QRect target = s->availableGeometry().marginsRemoved(frameMargins(this));
+    if (geometry() == target)
         return;
     m_inFit = true;
     setGeometry(target);

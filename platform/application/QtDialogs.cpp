@@ -2,6 +2,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -44,10 +45,7 @@ public:
         auto *box = static_cast<QWidget *>(watched);
         box->removeEventFilter(this);
         QCoreApplication::sendEvent(box, event);
-        QScreen *screen = m_owner ? m_owner->screen() : nullptr;
-        if (!screen)
-            screen = QGuiApplication::primaryScreen();
-        if (screen)
+        if (QScreen *screen = monitorOf(m_owner))
             box->move(screen->geometry().center() - QPoint(box->width() / 2, box->height() / 2));
         deleteLater();
         return true;

@@ -25,8 +25,8 @@ QFont makeFont(const FontSpec &spec)
 {
     QFont font(QString::fromLatin1(spec.family));
     font.setPixelSize(spec.height);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    font.setWeight(spec.weight);
+    font.setStyle(spec.style);
     return font;
 }
 

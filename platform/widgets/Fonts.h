@@ -10,8 +10,8 @@ namespace platform {
 struct FontSpec {
     const char *family = "MS Sans Serif";
     int height = 11;
-    bool bold = false;
-    bool italic = false;
+    QFont::Weight weight = QFont::Normal;
+    QFont::Style style = QFont::StyleNormal;
     Colour colour = colours::windowText;
 };
 

@@ -1,16 +1,11 @@
 #include "platform/widgets/Label.h"
 
 #include <QEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
 
-Label::Label(QWidget *parent) : QWidget(parent)
-{
-    setFocusPolicy(Qt::NoFocus);
-    setAutoFillBackground(false);
-}
+Label::Label(QWidget *parent) : ClickableWidget(parent) { setAutoFillBackground(false); }
 
 void Label::setCaption(const QString &caption)
 {
@@ -165,15 +160,6 @@ void Label::paintEvent(QPaintEvent *)
     p.setFont(drawnFont());
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), textFlags(), m_caption);
-}
-
-// A click on the label belongs to the label, never to the window behind it.
-void Label::mousePressEvent(QMouseEvent *event) { event->accept(); }
-
-void Label::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 } // namespace platform

@@ -3,12 +3,13 @@
 // underlines the next character, "&&" draws one "&". A transparent label paints no
 // background, so its parent shows through; an opaque one paints its parent's colour.
 
-#include <QWidget>
+#include "platform/widgets/ClickableWidget.h"
+
 #include <optional>
 
 namespace platform {
 
-class Label : public QWidget {
+class Label : public ClickableWidget {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent);
@@ -33,14 +34,9 @@ public:
     // The caption as a person reads it: prefixes resolved ("a&&b" -> "a&b", "&File" -> "File").
     static QString displayText(const QString &caption);
 
-signals:
-    void clicked();
-
 protected:
     bool event(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
     void changeEvent(QEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 

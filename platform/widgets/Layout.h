@@ -18,6 +18,10 @@ struct Place {
 };
 
 enum class Sizing { Auto, Fixed };
+// A transparent label lets its parent show through; an opaque one paints its parent's colour.
+enum class Background { Transparent, Opaque };
+// Whether a label's text is wrapped at word breaks to the label's width.
+enum class Wrap { No, Yes };
 
 template <class W>
 struct LabelRow {
@@ -26,10 +30,10 @@ struct LabelRow {
     Place place;
     QString caption;
     FontSpec font;
-    bool transparent = true;
+    Background background = Background::Transparent;
     Sizing sizing = Sizing::Auto;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool wordWrap = false;
+    Wrap wrap = Wrap::No;
     void (W::*onClick)() = nullptr;
 };
 
@@ -53,12 +57,12 @@ void buildLabels(W *window, QWidget *parent, std::initializer_list<LabelRow<W>> 
         label->setObjectName(QString::fromLatin1(row.name));
         applyFont(label, row.font);
         label->move(row.place.left, row.place.top);
-        if (row.sizing == Sizing::Fixed || row.wordWrap)
+        if (row.sizing == Sizing::Fixed || row.wrap == Wrap::Yes)
             label->resize(row.place.width, row.place.height);
         label->setAutoSize(row.sizing == Sizing::Auto);
-        label->setWordWrap(row.wordWrap);
+        label->setWordWrap(row.wrap == Wrap::Yes);
         label->setAlignment(row.alignment);
-        label->setTransparent(row.transparent);
+        label->setTransparent(row.background == Background::Transparent);
         label->setCaption(row.caption);
         if (row.onClick)
             QObject::connect(label, &Label::clicked, window, handler(window, row.onClick));
@@ -76,7 +80,6 @@ void buildPanels(W *window, QWidget *parent, std::initializer_list<PanelRow<W>> 
         panel->setCaption(row.caption);
         panel->setColour(row.colour);
         panel->setBorder(row.border);
-        panel->setBevelWidth(5);
         applyFont(panel, row.font);
         if (row.onClick)
             QObject::connect(panel, &PanelButton::clicked, window, handler(window, row.onClick));

@@ -2,12 +2,11 @@
 
 #include "platform/core/Guard.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace platform {
 
-PictureView::PictureView(QWidget *parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+PictureView::PictureView(QWidget *parent) : ClickableWidget(parent) {}
 
 void PictureView::setPicture(std::shared_ptr<Picture> picture)
 {
@@ -44,14 +43,6 @@ void PictureView::paintEvent(QPaintEvent *)
     }
     p.setClipRect(rect());
     guardedDeferred([&] { m_picture->draw(p, target); });
-}
-
-void PictureView::mousePressEvent(QMouseEvent *event) { event->accept(); }
-
-void PictureView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 } // namespace platform

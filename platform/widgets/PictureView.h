@@ -3,13 +3,13 @@
 // clipped, centred, or stretched over the whole control.
 
 #include "platform/media/Picture.h"
+#include "platform/widgets/ClickableWidget.h"
 
-#include <QWidget>
 #include <memory>
 
 namespace platform {
 
-class PictureView : public QWidget {
+class PictureView : public ClickableWidget {
     Q_OBJECT
 public:
     enum class Mode { TopLeft, Center, Stretch };
@@ -24,13 +24,8 @@ public:
     // ready to be drawn in the background meanwhile.
     void prepareFirstDrawing();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
 
 private:
     std::shared_ptr<Picture> m_picture;

@@ -24,13 +24,13 @@ using testing_support::ProgramTest;
 namespace {
 
 // One information window: the window, its "Close" button, and how the user opens it.
-struct InfoWindow {
+struct InfoWindowCase {
     const char *name;
     AppWindow *window;
     PanelButton *close;
 };
 
-std::vector<InfoWindow> infoWindows(const ProgramWindows &windows)
+std::vector<InfoWindowCase> infoWindows(const ProgramWindows &windows)
 {
     return {{"About", windows.about, windows.about->closeButton}, {"Help", windows.help, windows.help->closeButton}, {"Licence", windows.licence, windows.licence->closeButton}};
 }
@@ -44,7 +44,7 @@ TEST_F(ProgramTest, InfoWindowsFollowTheMenuColours)
 {
     windows.menu->setColour(colours::green);
     windows.menu->tranceButton->setColour(colours::fuchsia);
-    for (const InfoWindow &w : infoWindows(windows)) {
+    for (const InfoWindowCase &w : infoWindows(windows)) {
         SCOPED_TRACE(w.name);
         w.window->present();
         EXPECT_EQ(w.window->colour(), colours::green);
@@ -97,7 +97,7 @@ TEST_F(AppTest, InfoWindowColoursFromTheSettings)
         }
         createProgramWindows(app(), windows);
         EXPECT_EQ(windows.about->colour(), colours::skyBlue); // designed, until shown
-        for (const InfoWindow &w : infoWindows(windows)) {
+        for (const InfoWindowCase &w : infoWindows(windows)) {
             w.window->present();
             EXPECT_EQ(w.window->colour(), c.window) << w.name;
             EXPECT_EQ(w.close->colour(), c.button) << w.name;
@@ -165,7 +165,7 @@ TEST_F(ProgramTest, InfoWindowsStayReachable)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     windows.title->present(); // they open from it, and it has its frame by then
-    for (const InfoWindow &w : infoWindows(windows)) {
+    for (const InfoWindowCase &w : infoWindows(windows)) {
         w.window->present();
         EXPECT_TRUE(area.contains(w.window->frameGeometry())) << w.name;
     }

@@ -1,9 +1,13 @@
-// The title window on a desktop of two screens (the offscreen platform configured with two,
-// side by side).
+// The title window and the information windows on a desktop of two screens (the offscreen
+// platform configured with two, side by side).
 
+#include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
+#include "windows/AboutBox.h"
+#include "windows/LicenceWindow.h"
 #include "windows/TitleWindow.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -29,4 +33,38 @@ TEST_F(ProgramTest, TitleWindowFollowsItsNewScreen)
     QCoreApplication::processEvents();
     EXPECT_EQ(windows.title->screen(), screens[1]);
     EXPECT_EQ(windows.title->frameGeometry(), screens[1]->availableGeometry());
+}
+
+// An information window opens on the monitor of the window it was opened from, whole inside
+// that monitor's work area: the Licence window from the menu window on the right monitor, the
+// About box centred on the left one, from the title window there.
+TEST_F(ProgramTest, InfoWindowsOpenOnTheMonitorOfTheirOpener)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2)
+        GTEST_SKIP() << "needs the offscreen platform configured with two screens";
+    windows.title->present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.title));
+    ASSERT_EQ(windows.title->screen(), screens[0]);
+    windows.menu->present();
+    windows.menu->move(screens[1]->geometry().topLeft() + QPoint(30, 30));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(windows.menu->screen(), screens[1]);
+
+    QTest::mouseClick(windows.menu->licenceButton, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.licence));
+    EXPECT_EQ(windows.licence->screen(), screens[1]);
+    EXPECT_TRUE(screens[1]->availableGeometry().contains(windows.licence->frameGeometry()))
+        << windows.licence->frameGeometry().x() << "," << windows.licence->frameGeometry().y();
+
+    windows.title->activateWindow(); // the user clicks into the title window, then on "About"
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), windows.title);
+    QTest::mouseClick(windows.title->aboutLink, Qt::LeftButton, {}, windows.title->aboutLink->rect().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.about));
+    EXPECT_EQ(windows.about->screen(), screens[0]);
+    const QPoint centre = screens[0]->geometry().center();
+    EXPECT_LE(std::abs(windows.about->frameGeometry().center().x() - centre.x()), 1);
+    EXPECT_LE(std::abs(windows.about->frameGeometry().center().y() - centre.y()), 1);
+    EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
 }

@@ -2,8 +2,10 @@
 #include "platform/widgets/FlatButton.h"
 #include "platform/widgets/Label.h"
 #include "platform/widgets/PanelButton.h"
+#include "platform/widgets/PictureView.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -61,6 +63,56 @@ TEST(Buttons, ClickIsThePressAndNoFocus)
     EXPECT_EQ(flatSpy.count(), 1);
     EXPECT_EQ(panel.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(flat.focusPolicy(), Qt::NoFocus);
+}
+
+// Every clickable control is clicked as a push button is: the left button pressed on it and
+// released over it. Released outside, or with another button, it is no click, and no press
+// or release on a control reaches the window behind it.
+TEST(Buttons, ClickIsAPressAndAReleaseInside)
+{
+    struct Behind : QWidget {
+        int events = 0;
+        void mousePressEvent(QMouseEvent *) override { ++events; }
+        void mouseReleaseEvent(QMouseEvent *) override { ++events; }
+    } behind;
+    behind.resize(200, 200);
+    Label label(&behind);
+    label.setAutoSize(false);
+    PictureView picture(&behind);
+    PanelButton panel(&behind);
+    FlatButton flat(&behind);
+    const struct {
+        const char *name;
+        ClickableWidget *control;
+    } controls[] = {{"label", &label}, {"picture", &picture}, {"panel", &panel}, {"flat", &flat}};
+    int top = 0;
+    for (const auto &c : controls) {
+        c.control->setGeometry(0, top, 100, 40);
+        top += 50;
+    }
+    behind.show();
+    const struct {
+        const char *gesture;
+        Qt::MouseButton button;
+        QPoint release;
+        int clicks;
+    } gestures[] = {
+        {"left, released inside", Qt::LeftButton, {90, 35}, 1},
+        {"left, released outside", Qt::LeftButton, {150, 20}, 0},
+        {"left, released just below", Qt::LeftButton, {50, 40}, 0},
+        {"right, released inside", Qt::RightButton, {50, 20}, 0},
+    };
+    for (const auto &c : controls)
+        for (const auto &g : gestures) {
+            SCOPED_TRACE(std::string(c.name) + ": " + g.gesture);
+            QSignalSpy clicked(c.control, &ClickableWidget::clicked);
+            QTest::mousePress(c.control, g.button, {}, QPoint(10, 10));
+            EXPECT_EQ(c.control->isPressed(), g.button == Qt::LeftButton);
+            QTest::mouseRelease(c.control, g.button, {}, g.release);
+            EXPECT_FALSE(c.control->isPressed());
+            EXPECT_EQ(clicked.count(), g.clicks);
+        }
+    EXPECT_EQ(behind.events, 0);
 }
 
 // A built-in picture that was told its first drawing size decodes and scales in the
