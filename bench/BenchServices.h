@@ -30,7 +30,8 @@ public:
 };
 
 // desktop: the folder tree's root (empty: the user's desktop).
-inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock = nullptr, const QByteArray &desktop = {})
+inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock = nullptr,
+                                        const QByteArray &desktop = {})
 {
     platform::Services s;
     s.clock = clock ? std::move(clock) : std::make_unique<platform::QtClock>();

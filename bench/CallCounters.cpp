@@ -87,13 +87,13 @@ int posix_memalign(void **out, size_t alignment, size_t n)
 }
 
 // The variadic opens pass a mode only when a file may be created.
-#define MODE_ARG(flags)                                                                                      \
-    mode_t mode = 0;                                                                                         \
-    if ((flags) & (O_CREAT | O_TMPFILE)) {                                                                   \
-        va_list args;                                                                                        \
-        va_start(args, flags);                                                                               \
-        mode = va_arg(args, mode_t);                                                                         \
-        va_end(args);                                                                                        \
+#define MODE_ARG(flags)                                                                                                \
+    mode_t mode = 0;                                                                                                   \
+    if ((flags) & (O_CREAT | O_TMPFILE)) {                                                                             \
+        va_list args;                                                                                                  \
+        va_start(args, flags);                                                                                         \
+        mode = va_arg(args, mode_t);                                                                                   \
+        va_end(args);                                                                                                  \
     }
 
 int open(const char *path, int flags, ...)
@@ -137,12 +137,12 @@ int __open64_2(const char *path, int flags)
     return real(path, flags);
 }
 
-#define COUNTED(ret, name, params, args)                                                                     \
-    ret name params                                                                                          \
-    {                                                                                                        \
-        countFileCall();                                                                                     \
-        static auto real = next<ret(*) params>(#name);                                                       \
-        return real args;                                                                                    \
+#define COUNTED(ret, name, params, args)                                                                               \
+    ret name params                                                                                                    \
+    {                                                                                                                  \
+        countFileCall();                                                                                               \
+        static auto real = next<ret(*) params>(#name);                                                                 \
+        return real args;                                                                                              \
     }
 
 COUNTED(FILE *, fopen, (const char *p, const char *m), (p, m))

@@ -9,10 +9,10 @@
 // runs three times in turn: with the program's timing (a handed-over period counts from the
 // time its tick was due), with the rule of a period counted from the moment its handler ran
 // (HandOver::FromRealTime, a switch on the same clock), and with a plain restarted-timer clock
-// (RestartedTimerClock.h: a precise QTimer restarted at every hand-over). From the stamps come the long-run mean half-period (the slope of the
-// times of the returns to red against their number, halved) and each phase's length against
-// nominal; the per-phase table also shows what a coarse timer that fires only on a 64 Hz
-// tick makes of the nominal length (it rounds up to a multiple of 15.625 ms).
+// (RestartedTimerClock.h: a precise QTimer restarted at every hand-over). From the stamps come the long-run mean
+// half-period (the slope of the times of the returns to red against their number, halved) and each phase's length
+// against nominal; the per-phase table also shows what a coarse timer that fires only on a 64 Hz tick makes of the
+// nominal length (it rounds up to a multiple of 15.625 ms).
 
 #include "bench/BenchServices.h"
 #include "bench/CallCounters.h"
@@ -275,10 +275,10 @@ void printLongRun(const char *mode, int half, const Runs &runs)
 void printPhases(const char *mode, const char *phase, int nominal, const std::vector<double> (&errors)[3])
 {
     const std::vector<double> &e = errors[0];
-    std::printf("%-24s %-11s %4d ms %5zu %+7.2f %+7.2f %+7.2f %+7.2f   %+7.2f %+7.2f   %+7.2f %+7.2f   %+6.1f\n",
-                mode, phase, nominal, e.size(), mean(e), p99(e), e.empty() ? 0 : *std::min_element(e.begin(), e.end()),
-                e.empty() ? 0 : *std::max_element(e.begin(), e.end()), mean(errors[1]), p99(errors[1]),
-                mean(errors[2]), p99(errors[2]), referenceError(nominal));
+    std::printf("%-24s %-11s %4d ms %5zu %+7.2f %+7.2f %+7.2f %+7.2f   %+7.2f %+7.2f   %+7.2f %+7.2f   %+6.1f\n", mode,
+                phase, nominal, e.size(), mean(e), p99(e), e.empty() ? 0 : *std::min_element(e.begin(), e.end()),
+                e.empty() ? 0 : *std::max_element(e.begin(), e.end()), mean(errors[1]), p99(errors[1]), mean(errors[2]),
+                p99(errors[2]), referenceError(nominal));
 }
 
 } // namespace
@@ -376,8 +376,9 @@ int main(int argc, char **argv)
     for (int m = 0; m < 3; ++m)
         printLongRun(modes[m].name, modes[m].half, runs[m]);
 
-    std::printf("\nPhase length minus nominal, ms: the program (n, mean, p99, min, max), the call-time rule on the same clock "
-                "and the restarted timers (mean, p99), a 15.6 ms timer\n");
+    std::printf(
+        "\nPhase length minus nominal, ms: the program (n, mean, p99, min, max), the call-time rule on the same clock "
+        "and the restarted timers (mean, p99), a 15.6 ms timer\n");
     std::printf("%-24s %-11s %7s %5s %7s %7s %7s %7s   %7s %7s   %7s %7s   %6s\n", "mode", "phase", "nominal", "n",
                 "mean", "p99", "min", "max", "rule", "p99", "timers", "p99", "15.6ms");
     for (int m = 0; m < 3; ++m) {

@@ -146,11 +146,14 @@ int main(int argc, char **argv)
 
     std::printf("4000x3000 JPEG (%.1f MB) on a %dx%d screen, %d runs     median      best\n", photo.size() / 1e6,
                 screen.width(), screen.height(), repeats);
-    const auto row = [](const char *what, Timing t) { std::printf("  %-48s %7.1f ms %7.1f ms\n", what, t.median, t.best); };
+    const auto row = [](const char *what, Timing t) {
+        std::printf("  %-48s %7.1f ms %7.1f ms\n", what, t.median, t.best);
+    };
     row("full-size libjpeg decode (reference)", full);
     row("full-size decode + smooth scale to the screen", fullAndScale);
     row("picture load (file read + header)", load);
-    row(qPrintable(QStringLiteral("load + first drawing (decode at %1/8 + scale)").arg(picture->decodedEighths())), draw);
+    row(qPrintable(QStringLiteral("load + first drawing (decode at %1/8 + scale)").arg(picture->decodedEighths())),
+        draw);
     row("mode start until the picture is painted", show);
     std::sort(handler.begin(), handler.end());
     row("  of which the mode button's handler", {handler[handler.size() / 2], handler.front()});

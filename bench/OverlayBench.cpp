@@ -23,9 +23,9 @@
 #include "stimulation/StimulationSession.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>

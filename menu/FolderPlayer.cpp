@@ -27,9 +27,12 @@ QString elapsedText(int minutes, int seconds)
 
 FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &messages, const QString &title,
                            const Controls &controls)
-    : m_controls(controls), m_messages(messages), m_title(title),
+    : m_controls(controls),
+      m_messages(messages),
+      m_title(title),
       m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))),
-      m_lateOpenTimer(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::lateOpenTick))), m_media(device)
+      m_lateOpenTimer(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::lateOpenTick))),
+      m_media(device)
 {
     m_lateOpenTimer->setInterval(kLateOpenMs);
     m_controls.playStopButton->setCaption(QStringLiteral("Play")); // Idle

@@ -36,6 +36,7 @@ void MenuWindow::createControls()
     bullPicture->setGeometry(552, 32, 225, 193);
     bullPicture->setPicture(builtInPicture(QStringLiteral(":/bull.jpg")));
 
+    // clang-format off
     buildPanels<MenuWindow>(this, this, {
         {&MenuWindow::tranceButton, "tranceButton", {296, 40, 193, 41}, QStringLiteral("Trance relaxation"), colours::skyBlue,
          Border::Single, {"Arial", 13}, &MenuWindow::startTrance},
@@ -54,7 +55,9 @@ void MenuWindow::createControls()
         {&MenuWindow::buttonColourButton, "buttonColourButton", {480, 472, 81, 33}, QStringLiteral("Color button"), colours::skyBlue,
          Border::Single, kFormFont, &MenuWindow::chooseButtonColour},
     });
+    // clang-format on
 
+    // clang-format off
     buildLabels<MenuWindow>(this, this, {
         {&MenuWindow::energyHeading, "energyHeading", {88, 8}, QStringLiteral("Energy of life"), kHeading},
         {&MenuWindow::tranceHeading, "tranceHeading", {360, 8}, QStringLiteral("Trance"), kHeading},
@@ -73,6 +76,7 @@ void MenuWindow::createControls()
         {&MenuWindow::startCount, "startCount", {424, 520}, QStringLiteral("0"),
          {"MS Sans Serif", 11, QFont::Normal, QFont::StyleNormal, colours::white}},
     });
+    // clang-format on
 
     folderTree = new FolderTree(this, desktopRoots(Application::instance().services().desktopFolder));
     folderTree->setObjectName(QStringLiteral("folderTree"));

@@ -70,11 +70,13 @@ StoredSettings readStored(const IniFile &ini, const StoredSettings &defaults)
     s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
     s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);
     for (size_t i = 0; i < std::size(kButtons); ++i)
-        s.buttonColours[i] = ini.readInteger(QString::fromLatin1(kButtons[i].section), kColour, defaults.buttonColours[i]);
+        s.buttonColours[i] =
+            ini.readInteger(QString::fromLatin1(kButtons[i].section), kColour, defaults.buttonColours[i]);
     s.startCount = ini.find(kTool, QString::fromLatin1(kStartCountKey));
     // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
     // text that is no number does not.
-    s.acknowledged = ini.readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
+    s.acknowledged =
+        ini.readInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 0) != 0;
     return s;
 }
 
@@ -133,8 +135,8 @@ void MenuWindow::created()
         defaults.windowColour = colour();
         for (size_t i = 0; i < std::size(kButtons); ++i)
             defaults.buttonColours[i] = (this->*kButtons[i].button)->colour();
-        stored = callWithin<StoredSettings>(kFileSystemWait,
-                                            [file = *ini, defaults] { return readStored(file, defaults); });
+        stored =
+            callWithin<StoredSettings>(kFileSystemWait, [file = *ini, defaults] { return readStored(file, defaults); });
         m_settingsUnanswered = !stored;
         if (m_settingsUnanswered)
             std::fprintf(stderr, "%s: the settings file %s did not answer; it is not saved at the end\n",

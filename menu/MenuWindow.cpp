@@ -10,8 +10,8 @@ using namespace platform;
 
 MenuWindow::MenuWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
 }
 
 MenuWindow::~MenuWindow() = default;

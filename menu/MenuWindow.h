@@ -49,7 +49,6 @@ public:
     void chooseWindowColour();
     void chooseButtonColour();
 
-
     // Whether this settings file's user has answered the flashing-light notice with "Start"
     // (read at creation, saved at the end once true).
     bool flickerAcknowledged() const { return m_flickerAcknowledged; }

@@ -18,9 +18,9 @@ using namespace platform;
 void MenuWindow::createPlayer()
 {
     Application &app = Application::instance();
-    player = std::make_unique<FolderPlayer>(app.clock(), app.services().mediaDevice.get(), *app.services().messageDialog,
-                                            app.title(),
-                                            FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
+    player = std::make_unique<FolderPlayer>(
+        app.clock(), app.services().mediaDevice.get(), *app.services().messageDialog, app.title(),
+        FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
     m_playerRemote = std::make_unique<PlayerRemote>(*player, m_windows);
     player->setOnChange([this] { onPlayerChanged(); });
     // "Replay all" decides whether the ends of the list wrap for next and previous.

@@ -20,6 +20,6 @@ bool confirmFlashingLight()
     ConfirmDialog *dialog = app.services().confirmDialog.get();
     // Without a box to ask in there is no acknowledgement, and nothing flashes.
     return dialog
-        && dialog->confirm(app.title(), QString::fromUtf8(kSafetyNoticeText), QString::fromLatin1(kSafetyNoticeStart),
-                           QString::fromLatin1(kSafetyNoticeCancel));
+           && dialog->confirm(app.title(), QString::fromUtf8(kSafetyNoticeText),
+                              QString::fromLatin1(kSafetyNoticeStart), QString::fromLatin1(kSafetyNoticeCancel));
 }

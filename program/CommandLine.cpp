@@ -1,7 +1,7 @@
 #include "program/CommandLine.h"
 
-#include "platform/core/Places.h"
 #include "platform/core/ExecutableFolder.h"
+#include "platform/core/Places.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,31 +12,31 @@ namespace {
 
 void printUsage()
 {
-    const platform::Places places = platform::findPlaces(platform::executableFolder(),
-                                                         platform::PlaceEnvironment::current());
+    const platform::Places places =
+        platform::findPlaces(platform::executableFolder(), platform::PlaceEnvironment::current());
     const QString settings = places.settingsFolder.isEmpty()
-        ? QStringLiteral("none (this copy cannot tell its own folder)")
-        : places.settingsFolder + QStringLiteral("trance.ini");
-    const QString text = QStringLiteral(
-        "Usage: mirvane [--help | --version]\n"
-        "\n"
-        "Mirvane \"Solenne\": relaxation with flickering light, a picture, a suggestion and sound,\n"
-        "and a folder music player. It takes no other options: it opens its title window, from\n"
-        "which the menu window opens.\n"
-        "\n"
-        "Warning: the modes flash red and green two to eight times a second, which can trigger\n"
-        "seizures in people with photosensitive epilepsy. Escape leaves a mode at once.\n"
-        "\n"
-        "  --help     show this text and exit\n"
-        "  --version  show the version and exit\n"
-        "\n"
-        "Settings file: %1\n"
-        "Mode pictures and sounds (1.jpg 2.jpg 3.jpg, 1.wav 2.wav 3.wav), the first found of:\n"
-        "  the working directory\n"
-        "%2"
-        "\n"
-        "See man mirvane.\n")
-        .arg(settings, QStringLiteral("  ") + places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
+                                 ? QStringLiteral("none (this copy cannot tell its own folder)")
+                                 : places.settingsFolder + QStringLiteral("trance.ini");
+    const QString text =
+        QStringLiteral("Usage: mirvane [--help | --version]\n"
+                       "\n"
+                       "Mirvane \"Solenne\": relaxation with flickering light, a picture, a suggestion and sound,\n"
+                       "and a folder music player. It takes no other options: it opens its title window, from\n"
+                       "which the menu window opens.\n"
+                       "\n"
+                       "Warning: the modes flash red and green two to eight times a second, which can trigger\n"
+                       "seizures in people with photosensitive epilepsy. Escape leaves a mode at once.\n"
+                       "\n"
+                       "  --help     show this text and exit\n"
+                       "  --version  show the version and exit\n"
+                       "\n"
+                       "Settings file: %1\n"
+                       "Mode pictures and sounds (1.jpg 2.jpg 3.jpg, 1.wav 2.wav 3.wav), the first found of:\n"
+                       "  the working directory\n"
+                       "%2"
+                       "\n"
+                       "See man mirvane.\n")
+            .arg(settings, QStringLiteral("  ") + places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 

@@ -28,4 +28,7 @@ void presentMenuWindow(const ProgramWindows &windows) { windows.menu->present();
 void presentLicenceWindow(const ProgramWindows &windows) { windows.licence->present(); }
 void closeTitleWindow(const ProgramWindows &windows) { windows.title->close(); }
 
-MenuColours menuColours(const ProgramWindows &windows) { return {windows.menu->colour(), windows.menu->tranceButton->colour()}; }
+MenuColours menuColours(const ProgramWindows &windows)
+{
+    return {windows.menu->colour(), windows.menu->tranceButton->colour()};
+}

@@ -8,7 +8,7 @@ namespace settings_format {
 constexpr const char *kFileName = "trance.ini";
 
 constexpr const char *kToolSection = "tool";
-constexpr const char *kSuggestionKey = "edit1"; // the suggestion text, as typed
+constexpr const char *kSuggestionKey = "edit1";  // the suggestion text, as typed
 constexpr const char *kStartCountKey = "label7"; // the start counter, as its decimal text
 
 constexpr const char *kColourKey = "Color"; // in each of the sections below

@@ -29,7 +29,8 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = answerInformationOptions(argc, argv))
         return *status;
     if (!haveDisplay()) {
-        std::fprintf(stderr, "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
+        std::fprintf(stderr,
+                     "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
         return 2;
     }
     // Window positions and the overlay's opacity need X11: on a Wayland session prefer

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kRate = 44100;        // the rate the program opens its audio output at
-constexpr double kLevel = 0.3;      // of full scale: a soft tone under the flicker
-constexpr double kOnShare = 0.5;    // the tone sounds for the first half of each period
-constexpr double kRampShare = 0.2;  // raised-cosine fade in and out, share of the tone's time
+constexpr int kRate = 44100;       // the rate the program opens its audio output at
+constexpr double kLevel = 0.3;     // of full scale: a soft tone under the flicker
+constexpr double kOnShare = 0.5;   // the tone sounds for the first half of each period
+constexpr double kRampShare = 0.2; // raised-cosine fade in and out, share of the tone's time
 
 struct ModeSound {
     const char *file;

@@ -10,11 +10,11 @@
 #include "stimulation/PictureWindow.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 using namespace platform;
 
@@ -116,10 +116,7 @@ void PictureAndOverlay::showWindows()
                          // picture window's in the constructor's connection
 }
 
-QScreen *PictureAndOverlay::screenToCover() const
-{
-    return monitorOf(&m_origin);
-}
+QScreen *PictureAndOverlay::screenToCover() const { return monitorOf(&m_origin); }
 
 void PictureAndOverlay::moveToScreenToCover()
 {
@@ -146,8 +143,8 @@ void PictureAndOverlay::showText(const QString &text) { m_picture.suggestionLine
 // is raised here.
 void PictureAndOverlay::loadPicture(const QString &file)
 {
-    const std::optional<std::shared_ptr<JpegPicture>> picture = callWithin<std::shared_ptr<JpegPicture>>(
-        kFileSystemWait, [file] { return JpegPicture::load(file); });
+    const std::optional<std::shared_ptr<JpegPicture>> picture =
+        callWithin<std::shared_ptr<JpegPicture>>(kFileSystemWait, [file] { return JpegPicture::load(file); });
     if (picture)
         m_picture.picture->setPicture(*picture);
 }

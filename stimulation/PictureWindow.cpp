@@ -4,7 +4,6 @@
 #include "program/ProgramWindows.h"
 #include "stimulation/StimulationSession.h"
 
-
 using namespace platform;
 
 PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : StimulationWindow(owner, windows) {}
@@ -23,10 +22,12 @@ void PictureWindow::createControls()
     picture->setGeometry(rect());
     connect(picture, &PictureView::clicked, this, handler(this, &PictureWindow::onPictureClicked));
 
+    // clang-format off
     buildLabels<PictureWindow>(this, this, {
         {&PictureWindow::suggestionLine, "suggestionLine", {88, 32}, QString(),
          {"MS Sans Serif", 21, QFont::Bold, QFont::StyleNormal, colours::window}},
     });
+    // clang-format on
 }
 
 void PictureWindow::resizeEvent(QResizeEvent *event)

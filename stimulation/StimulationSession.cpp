@@ -59,16 +59,18 @@ StimulationSession::ModeFiles StimulationSession::findModeFiles(const char *pict
     const QStringList folders = m_modeFolders;
     const QString pictureName = picture ? QString::fromLatin1(picture) : QString();
     const QString soundName = QString::fromLatin1(sound);
-    return callWithin<ModeFiles>(kFileSystemWait, [folders, pictureName, soundName] {
-               ModeFiles found;
-               if (!pictureName.isEmpty()) {
-                   found.picture = findDataFile(pictureName, folders);
-                   if (!QFileInfo(found.picture).isFile())
-                       found.picture.clear();
-               }
-               found.sound = findDataFile(soundName, folders);
-               return found;
-           }).value_or(ModeFiles{});
+    return callWithin<ModeFiles>(kFileSystemWait,
+                                 [folders, pictureName, soundName] {
+                                     ModeFiles found;
+                                     if (!pictureName.isEmpty()) {
+                                         found.picture = findDataFile(pictureName, folders);
+                                         if (!QFileInfo(found.picture).isFile())
+                                             found.picture.clear();
+                                     }
+                                     found.sound = findDataFile(soundName, folders);
+                                     return found;
+                                 })
+        .value_or(ModeFiles{});
 }
 
 void StimulationSession::playLooping(const QString &file)

@@ -31,6 +31,7 @@ void AboutBox::createControls()
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     // The labels are opaque and paint the panel's colour, so they follow it. The wrapped ones
     // keep their designed boxes.
+    // clang-format off
     buildLabels<AboutBox>(this, panel, {
         {&AboutBox::productName, "productName", {96, 8, 83, 39},
          QStringLiteral("Programme          Mirvane \"Solenne\" "), kFormFont,
@@ -43,6 +44,7 @@ void AboutBox::createControls()
         {&AboutBox::comments, "comments", {8, 136, 247, 13}, QStringLiteral("Programme for relaxation."), kFormFont,
          Background::Opaque, Sizing::Fixed, centred, Wrap::Yes},
     });
+    // clang-format on
 
     addCloseButton(this, {105, 180});
 }

@@ -43,8 +43,8 @@ void HelpWindow::createControls()
     // nowhere when it cannot tell its own folder.
     const QString folder = Application::instance().services().settingsFolder;
     const QString kept = folder.isEmpty()
-        ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
-        : QStringLiteral("are kept in the file %1 and come back at the next start.")
-              .arg((folder + QString::fromLatin1(settings_format::kFileName)).toHtmlEscaped());
+                             ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
+                             : QStringLiteral("are kept in the file %1 and come back at the next start.")
+                                   .arg((folder + QString::fromLatin1(settings_format::kFileName)).toHtmlEscaped());
     helpText->setHtml(QString::fromUtf8(kHelpText).arg(kept));
 }

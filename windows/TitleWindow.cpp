@@ -17,8 +17,8 @@ using namespace platform;
 
 TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
 }
 
 void TitleWindow::createControls()
@@ -39,6 +39,7 @@ void TitleWindow::createControls()
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     const FontSpec linkFont{"Times New Roman", 21, QFont::Bold, QFont::StyleNormal, colours::lime};
+    // clang-format off
     buildLabels<TitleWindow>(this, this, {
         {&TitleWindow::programName, "programName", {64, 40, 704, 137}, QStringLiteral("Mirvane"),
          {"Times New Roman", 96, QFont::Bold, QFont::StyleItalic, colours::aqua},
@@ -59,6 +60,7 @@ void TitleWindow::createControls()
         {&TitleWindow::helpLink, "helpLink", {632, 512, 42, 24}, QStringLiteral("Help"), linkFont,
          Background::Transparent, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, Wrap::No, &TitleWindow::openHelp},
     });
+    // clang-format on
     for (Label *link : {aboutLink, helpLink, menuLink})
         link->setCursor(Qt::PointingHandCursor);
 }

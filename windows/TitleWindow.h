@@ -55,4 +55,3 @@ private:
     QMetaObject::Connection m_workArea;
     const ProgramWindows &m_windows;
 };
-

@@ -23,11 +23,13 @@ struct Name {
 };
 
 // The program's own keys, and two odd names.
+// clang-format off
 const Name kNames[] = {
     {"tool", "edit1"},          {"tool", "label7"},          {"Form7", "Color"},         {"Form7Panel1.", "Color"},
     {"Form7Panel2.", "Color"},  {"Form7Panel3.", "Color"},   {"Form7Panel9.", "Color"},  {"Form7Panel10.", "Color"},
     {"Form7Panel11.", "Color"}, {"\xD0\xA1\xD0\xBF", "\xC3\xA9"}, {"a b", "k;"},
 };
+// clang-format on
 constexpr int kNameCount = int(sizeof kNames / sizeof kNames[0]);
 
 [[noreturn]] void failed(const char *what)
@@ -111,7 +113,8 @@ void checkIniText(const QByteArray &file, uint8_t choice, const QByteArray &valu
     for (const Name &other : kNames) {
         if (QByteArray(other.section).compare(target.section, Qt::CaseInsensitive) == 0)
             continue;
-        if (ini_text::findValue(file, other.section, other.key) != ini_text::findValue(written, other.section, other.key))
+        if (ini_text::findValue(file, other.section, other.key)
+            != ini_text::findValue(written, other.section, other.key))
             failed("a write changed a key of another section");
     }
     if (file.startsWith("\xEF\xBB\xBF") && !written.startsWith("\xEF\xBB\xBF"))

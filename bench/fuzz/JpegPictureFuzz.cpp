@@ -30,11 +30,11 @@ namespace {
 // The messages load() and draw() raise for bytes in memory.
 bool documented(const QString &message)
 {
-    static const QRegularExpression kMessages(QStringLiteral(
-        "\\AJPEG error #\\d+\\z"
-        "|\\AJPEG picture too large: \\d+ x \\d+ pixels need \\d+ MB to decode \\(at most \\d+ MB\\)\\z"
-        "|\\AJPEG picture with more than \\d+ scans\\z"
-        "|\\ANot enough memory for a JPEG picture of \\d+ x \\d+ pixels\\z"));
+    static const QRegularExpression kMessages(
+        QStringLiteral("\\AJPEG error #\\d+\\z"
+                       "|\\AJPEG picture too large: \\d+ x \\d+ pixels need \\d+ MB to decode \\(at most \\d+ MB\\)\\z"
+                       "|\\AJPEG picture with more than \\d+ scans\\z"
+                       "|\\ANot enough memory for a JPEG picture of \\d+ x \\d+ pixels\\z"));
     return kMessages.match(message).hasMatch();
 }
 

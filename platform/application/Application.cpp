@@ -65,10 +65,7 @@ AppWindow *Application::frontWindow() const
     return front;
 }
 
-void Application::showError(const QString &message)
-{
-    m_services.errorBox->show(m_title, errorBoxText(message));
-}
+void Application::showError(const QString &message) { m_services.errorBox->show(m_title, errorBoxText(message)); }
 
 QWidget *Application::owner() const
 {
@@ -180,9 +177,10 @@ void sortByStacking(std::vector<AppWindow *> &windows)
         return at == stacking.end() ? -1 : at - stacking.begin();
     };
     const bool known = !stacking.empty()
-        && std::all_of(windows.begin(), windows.end(), [&place](AppWindow *w) { return place(w) >= 0; });
+                       && std::all_of(windows.begin(), windows.end(), [&place](AppWindow *w) { return place(w) >= 0; });
     if (known)
-        std::stable_sort(windows.begin(), windows.end(), [&place](AppWindow *a, AppWindow *b) { return place(a) < place(b); });
+        std::stable_sort(windows.begin(), windows.end(),
+                         [&place](AppWindow *a, AppWindow *b) { return place(a) < place(b); });
     else
         std::stable_sort(windows.begin(), windows.end(),
                          [](AppWindow *a, AppWindow *b) { return a->raisedAt() < b->raisedAt(); });

@@ -13,8 +13,7 @@ namespace platform {
 
 QPoint colourChooserPosition(const QRect &monitor, const QSize &dialog)
 {
-    return monitor.topLeft()
-        + QPoint((monitor.width() - dialog.width()) / 2, (monitor.height() - dialog.height()) / 3);
+    return monitor.topLeft() + QPoint((monitor.width() - dialog.width()) / 2, (monitor.height() - dialog.height()) / 3);
 }
 
 namespace {
@@ -73,7 +72,8 @@ CustomColourSwatches *installOwnSlots(QColorDialog &dialog, const CustomColourSw
     auto *swatches = new CustomColourSwatches(colours, &dialog);
     auto *add = new QPushButton(QColorDialog::tr("&Add to Custom Colors"), &dialog);
     add->setObjectName(QStringLiteral("addToCustomColours"));
-    QObject::connect(add, &QPushButton::clicked, swatches, [&dialog, swatches] { swatches->addColour(dialog.currentColor()); });
+    QObject::connect(add, &QPushButton::clicked, swatches,
+                     [&dialog, swatches] { swatches->addColour(dialog.currentColor()); });
     QObject::connect(swatches, &CustomColourSwatches::slotClicked, &dialog, &QColorDialog::setCurrentColor);
     int wellAt = -1, addAt = -1;
     QBoxLayout *wellBox = qtWell ? boxHolding(dialog.layout(), qtWell, &wellAt) : nullptr;

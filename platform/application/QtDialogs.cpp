@@ -82,7 +82,10 @@ int execAboveTheProgram(QMessageBox &box)
 
 } // namespace
 
-void centreWhenShown(QMessageBox &box, const QWidget *owner) { box.installEventFilter(new CentreWhenShown(box, owner)); }
+void centreWhenShown(QMessageBox &box, const QWidget *owner)
+{
+    box.installEventFilter(new CentreWhenShown(box, owner));
+}
 
 std::unique_ptr<QMessageBox> makeErrorBox(const QString &title, const QString &text)
 {

@@ -91,9 +91,8 @@ std::optional<R> callWithin(std::chrono::milliseconds bound, std::function<R()> 
         if (result && shared->onLate) {
             auto onLate = std::move(shared->onLate);
             lock.unlock();
-            postToMainThread([onLate = std::move(onLate), value = std::move(*result)]() mutable {
-                onLate(std::move(value));
-            });
+            postToMainThread(
+                [onLate = std::move(onLate), value = std::move(*result)]() mutable { onLate(std::move(value)); });
         }
     }).detach();
 

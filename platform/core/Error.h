@@ -26,7 +26,11 @@ private:
 //    the player as text instead of raising it.
 //  - OutOfResources: the clock refused a timer. The screen request (desktop/ScreenInhibitor)
 //    then tells xscreensaver once, at the start, instead of every 50 s, and the mode runs.
-class OutOfResources : public Error { using Error::Error; };
-class MediaDeviceError : public Error { using Error::Error; };
+class OutOfResources : public Error {
+    using Error::Error;
+};
+class MediaDeviceError : public Error {
+    using Error::Error;
+};
 
 } // namespace platform

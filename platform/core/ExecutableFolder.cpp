@@ -35,7 +35,8 @@ QString executableFolderOrWarn(const QByteArray &link)
     QString why;
     const QString folder = executableFolder(&why, link);
     if (folder.isEmpty())
-        std::fprintf(stderr, "mirvane: cannot tell the program's own folder (%s: %s); running without a settings file\n",
+        std::fprintf(stderr,
+                     "mirvane: cannot tell the program's own folder (%s: %s); running without a settings file\n",
                      link.constData(), qPrintable(why));
     return folder;
 }

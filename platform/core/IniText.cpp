@@ -118,8 +118,7 @@ struct Place {
     qsizetype section = -1, key = -1, lastKey = -1;
 };
 
-Place locate(const QByteArray &bytes, const std::vector<Line> &lines, const QByteArray &section,
-             const QByteArray &key)
+Place locate(const QByteArray &bytes, const std::vector<Line> &lines, const QByteArray &section, const QByteArray &key)
 {
     Place place;
     const qsizetype count = qsizetype(lines.size());
@@ -183,8 +182,7 @@ QByteArray quotedIfNeeded(const QByteArray &value)
     return value;
 }
 
-QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,
-                     const QByteArray &value)
+QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
     QByteArray clean = value;
     clean.replace('\r', ' ').replace('\n', ' ');

@@ -41,7 +41,6 @@ QByteArray quotedIfNeeded(const QByteArray &value);
 
 // The file's bytes with section/key set to value. Line breaks inside the value would start
 // new lines of the file (and could forge other keys), so they are written as spaces.
-QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key,
-                     const QByteArray &value);
+QByteArray withValue(const QByteArray &file, const QByteArray &section, const QByteArray &key, const QByteArray &value);
 
 } // namespace platform::ini_text

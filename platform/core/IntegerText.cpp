@@ -47,9 +47,8 @@ std::optional<qint32> tryParseInteger(const QString &text)
     const quint64 limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     quint64 value = 0;
     for (; i < n; ++i) {
-        const int d = hex ? hexDigit(text[i]) : (text[i].unicode() >= '0' && text[i].unicode() <= '9'
-                                                    ? text[i].unicode() - '0'
-                                                    : -1);
+        const int d = hex ? hexDigit(text[i])
+                          : (text[i].unicode() >= '0' && text[i].unicode() <= '9' ? text[i].unicode() - '0' : -1);
         if (d < 0)
             return std::nullopt;
         value = value * (hex ? 16 : 10) + quint64(d);

@@ -13,7 +13,10 @@ namespace {
 // The folder name of the program's own places under the XDG folders.
 const QString kXdgName = QStringLiteral("mirvane/");
 
-QString withSlash(const QString &folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 // XDG variables hold absolute paths; a relative one is invalid and ignored.
 bool usable(const QString &path) { return path.startsWith(QLatin1Char('/')); }

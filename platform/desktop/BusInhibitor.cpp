@@ -25,15 +25,19 @@ std::optional<QDBusConnection> busOf(const InhibitWay &way)
 InhibitWay portal(uint flags, const QString &reason)
 {
     QVariantMap options{{QStringLiteral("reason"), reason}};
-    return {InhibitWay::Bus::Session, QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"),
-            {QString(), flags, options}, InhibitWay::Release::Request};
+    return {InhibitWay::Bus::Session,
+            QStringLiteral("org.freedesktop.portal.Desktop"),
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Inhibit"),
+            QStringLiteral("Inhibit"),
+            {QString(), flags, options},
+            InhibitWay::Release::Request};
 }
 
 // The ScreenSaver services of the desktops: one method pair, each desktop under its own name.
 InhibitWay screenSaver(const QString &service, const QString &path, const QString &reason)
 {
-    return {InhibitWay::Bus::Session, service, path, service, QStringLiteral("Inhibit"), {kApplication, reason},
+    return {InhibitWay::Bus::Session,    service, path, service, QStringLiteral("Inhibit"), {kApplication, reason},
             InhibitWay::Release::Cookie, true};
 }
 
@@ -43,6 +47,7 @@ std::vector<InhibitWay> sleepWays()
 {
     const QString reason = QStringLiteral("Playing music");
     constexpr uint kSuspend = 4;
+    // clang-format off
     return {
         portal(kSuspend, reason),
         {InhibitWay::Bus::Session, QStringLiteral("org.freedesktop.PowerManagement"), QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"),
@@ -52,6 +57,7 @@ std::vector<InhibitWay> sleepWays()
          QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"),
          {QStringLiteral("idle"), kApplication, reason, QStringLiteral("block")}, InhibitWay::Release::Descriptor},
     };
+    // clang-format on
 }
 
 std::vector<InhibitWay> screenSaverWays()
@@ -59,7 +65,8 @@ std::vector<InhibitWay> screenSaverWays()
     const QString reason = QStringLiteral("A relaxation session is running");
     constexpr uint kIdle = 8;
     return {
-        screenSaver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"), reason),
+        screenSaver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                    reason),
         screenSaver(QStringLiteral("org.xfce.ScreenSaver"), QStringLiteral("/org/xfce/ScreenSaver"), reason),
         screenSaver(QStringLiteral("org.mate.ScreenSaver"), QStringLiteral("/org/mate/ScreenSaver"), reason),
         screenSaver(QStringLiteral("org.cinnamon.ScreenSaver"), QStringLiteral("/org/cinnamon/ScreenSaver"), reason),
@@ -156,15 +163,16 @@ void BusInhibitor::release()
     switch (w.release) {
     case InhibitWay::Release::Cookie:
         if (bus) {
-            QDBusMessage call = QDBusMessage::createMethodCall(w.service, w.path, w.interface, QStringLiteral("UnInhibit"));
+            QDBusMessage call =
+                QDBusMessage::createMethodCall(w.service, w.path, w.interface, QStringLiteral("UnInhibit"));
             call << m_cookie;
             bus->send(call);
         }
         break;
     case InhibitWay::Release::Request:
         if (bus)
-            bus->send(QDBusMessage::createMethodCall(w.service, m_request, QStringLiteral("org.freedesktop.portal.Request"),
-                                                     QStringLiteral("Close")));
+            bus->send(QDBusMessage::createMethodCall(
+                w.service, m_request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
         m_request.clear();
         break;
     case InhibitWay::Release::Descriptor:

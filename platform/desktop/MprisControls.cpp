@@ -80,8 +80,8 @@ void MprisControls::serve(RemotePlayer &player)
     // MPRIS has it for a second instance.
     QDBusConnectionInterface *names = m_bus->interface();
     for (const QString &name : {kBusName, kBusName + QStringLiteral(".instance%1").arg(getpid())}) {
-        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-            names->registerService(name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
+        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = names->registerService(
+            name, QDBusConnectionInterface::DontQueueService, QDBusConnectionInterface::DontAllowReplacement);
         if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
             m_busName = name;
             break;
@@ -165,8 +165,8 @@ void MprisControls::tellChanges()
     *m_told = now;
     if (changes.isEmpty())
         return;
-    QDBusMessage signal =
-        QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changes << QStringList();
     m_bus->send(signal);
 }
@@ -188,8 +188,14 @@ MprisRootAdaptor::MprisRootAdaptor(QObject *object, MprisControls &controls)
 
 QString MprisRootAdaptor::identity() const { return QStringLiteral("Mirvane"); }
 QString MprisRootAdaptor::desktopEntry() const { return desktopId(); }
-void MprisRootAdaptor::Raise() { m_controls.later([](RemotePlayer &p) { p.raise(); }); }
-void MprisRootAdaptor::Quit() { m_controls.later([](RemotePlayer &p) { p.quit(); }); }
+void MprisRootAdaptor::Raise()
+{
+    m_controls.later([](RemotePlayer &p) { p.raise(); });
+}
+void MprisRootAdaptor::Quit()
+{
+    m_controls.later([](RemotePlayer &p) { p.quit(); });
+}
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *object, MprisControls &controls)
     : QDBusAbstractAdaptor(object), m_controls(controls)
@@ -204,12 +210,30 @@ bool MprisPlayerAdaptor::canGoPrevious() const { return m_controls.player().canG
 bool MprisPlayerAdaptor::canPlay() const { return m_controls.player().canPlay(); }
 bool MprisPlayerAdaptor::canPause() const { return m_controls.canPause(); }
 
-void MprisPlayerAdaptor::Play() { m_controls.later([](RemotePlayer &p) { p.play(); }); }
+void MprisPlayerAdaptor::Play()
+{
+    m_controls.later([](RemotePlayer &p) { p.play(); });
+}
 // No pause: stopping is the nearest, and the next Play starts the track again.
-void MprisPlayerAdaptor::Pause() { m_controls.later([](RemotePlayer &p) { p.stop(); }); }
-void MprisPlayerAdaptor::PlayPause() { m_controls.later([](RemotePlayer &p) { p.playPause(); }); }
-void MprisPlayerAdaptor::Stop() { m_controls.later([](RemotePlayer &p) { p.stop(); }); }
-void MprisPlayerAdaptor::Next() { m_controls.later([](RemotePlayer &p) { p.next(); }); }
-void MprisPlayerAdaptor::Previous() { m_controls.later([](RemotePlayer &p) { p.previous(); }); }
+void MprisPlayerAdaptor::Pause()
+{
+    m_controls.later([](RemotePlayer &p) { p.stop(); });
+}
+void MprisPlayerAdaptor::PlayPause()
+{
+    m_controls.later([](RemotePlayer &p) { p.playPause(); });
+}
+void MprisPlayerAdaptor::Stop()
+{
+    m_controls.later([](RemotePlayer &p) { p.stop(); });
+}
+void MprisPlayerAdaptor::Next()
+{
+    m_controls.later([](RemotePlayer &p) { p.next(); });
+}
+void MprisPlayerAdaptor::Previous()
+{
+    m_controls.later([](RemotePlayer &p) { p.previous(); });
+}
 
 } // namespace platform::desktop

@@ -27,7 +27,8 @@ bool xscreensaverOnDisplay(xcb_connection_t *c)
 {
     static const char kStatus[] = "_SCREENSAVER_STATUS";
     // Only if it exists: no atom is made on a server xscreensaver never ran on.
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kStatus - 1, kStatus), nullptr);
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kStatus - 1, kStatus), nullptr);
     const xcb_atom_t status = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(atom);
     if (status == XCB_ATOM_NONE)
@@ -81,7 +82,8 @@ bool suspendX11ScreenSaver(bool suspend)
 
 ScreenInhibitor::ScreenInhibitor(Clock &clock, std::function<void()> tellXScreenSaver)
     : m_bus(screenSaverWays()),
-      m_tellXScreenSaver(tellXScreenSaver ? std::move(tellXScreenSaver) : std::function<void()>(deactivateXScreenSaver)),
+      m_tellXScreenSaver(tellXScreenSaver ? std::move(tellXScreenSaver)
+                                          : std::function<void()>(deactivateXScreenSaver)),
       m_xscreensaverTimer(clock, [this] { m_tellXScreenSaver(); })
 {
     m_xscreensaverTimer.setInterval(kXScreenSaverPeriodMs);

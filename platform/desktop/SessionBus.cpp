@@ -28,12 +28,13 @@ std::optional<QDBusConnection> connect(QDBusConnection::BusType type, const QStr
 
 std::optional<QDBusConnection> sessionBus()
 {
-    static const std::optional<QDBusConnection> bus = [] () -> std::optional<QDBusConnection> {
+    static const std::optional<QDBusConnection> bus = []() -> std::optional<QDBusConnection> {
         if (!sessionBusAdvertised()) {
             warnOnce("no session bus");
             return std::nullopt;
         }
-        std::optional<QDBusConnection> connected = connect(QDBusConnection::SessionBus, QStringLiteral("mirvane-session"));
+        std::optional<QDBusConnection> connected =
+            connect(QDBusConnection::SessionBus, QStringLiteral("mirvane-session"));
         if (!connected)
             warnOnce("the session bus cannot be reached");
         return connected;
@@ -43,7 +44,8 @@ std::optional<QDBusConnection> sessionBus()
 
 std::optional<QDBusConnection> systemBus()
 {
-    static const std::optional<QDBusConnection> bus = connect(QDBusConnection::SystemBus, QStringLiteral("mirvane-system"));
+    static const std::optional<QDBusConnection> bus =
+        connect(QDBusConnection::SystemBus, QStringLiteral("mirvane-system"));
     return bus;
 }
 
@@ -53,7 +55,10 @@ void warnOnce(const char *what)
     if (said)
         return;
     said = true;
-    std::fprintf(stderr, "mirvane: %s; the desktop's media keys, panel controls and screen and sleep settings are not told about the player or the modes\n", what);
+    std::fprintf(stderr,
+                 "mirvane: %s; the desktop's media keys, panel controls and screen and sleep settings are not told "
+                 "about the player or the modes\n",
+                 what);
 }
 
 } // namespace platform::desktop

@@ -153,7 +153,10 @@ void AudioOutput::setWatch(AudioOutputWatch *watch)
 
 void AudioOutput::addUser(User *user) { s_users.push_back(user); }
 
-void AudioOutput::removeUser(User *user) { s_users.erase(std::remove(s_users.begin(), s_users.end(), user), s_users.end()); }
+void AudioOutput::removeUser(User *user)
+{
+    s_users.erase(std::remove(s_users.begin(), s_users.end(), user), s_users.end());
+}
 
 bool AudioOutput::lost() { return s_lost; }
 

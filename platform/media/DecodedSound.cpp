@@ -67,9 +67,11 @@ FileIdentity FileIdentity::of(const struct stat &info)
 
 bool FileIdentity::operator==(const FileIdentity &o) const
 {
-    const auto same = [](const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    const auto same = [](const timespec &a, const timespec &b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
     return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified)
-        && same(changed, o.changed);
+           && same(changed, o.changed);
 }
 
 DecodedSound::DecodedSound(const FileIdentity &identity, const OutputFormat &format)
@@ -124,9 +126,9 @@ bool DecodedSound::decodeBlockwise(int fd, const WavLayout &wav)
 {
     const WavLayout *layout = &wav;
     const SdlApi *api = sdl();
-    SDL_AudioStream *stream = api->SDL_NewAudioStream(sdlFormat(layout->sample), Uint8(layout->channels),
-                                                      layout->frequency, m_format.format, Uint8(m_format.channels),
-                                                      m_format.frequency);
+    SDL_AudioStream *stream =
+        api->SDL_NewAudioStream(sdlFormat(layout->sample), Uint8(layout->channels), layout->frequency, m_format.format,
+                                Uint8(m_format.channels), m_format.frequency);
     if (!stream)
         return false;
     const size_t outFrame = size_t(m_format.frameBytes());

@@ -145,7 +145,7 @@ struct DecodeJob {
     const QByteArray *data;
     int eighths;
     qint64 decoderBytes; // what libjpeg may take for itself beyond the picture
-    QImage *image; // white at its final size once that is known, then filled row by row
+    QImage *image;       // white at its final size once that is known, then filled row by row
     int code;
     bool tooManyScans;
     bool outOfMemory;
@@ -187,7 +187,7 @@ void runDecode(DecodeJob *job)
     job->image->fill(Qt::white);
     jpeg_start_decompress(&cinfo);
     JSAMPARRAY cmykRow = cmyk ? (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                          cinfo.output_width * 4, 1)
+                                                           cinfo.output_width * 4, 1)
                               : nullptr;
     while (cinfo.output_scanline < cinfo.output_height) {
         uchar *line = job->image->scanLine(int(cinfo.output_scanline));
@@ -209,14 +209,13 @@ QString errorNumber(int code) { return QStringLiteral("JPEG error #%1").arg(code
 [[noreturn]] void cannotOpen(const QString &fileName, const QString &reason)
 {
     throw Error(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), reason));
+                    .arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), reason));
 }
 
 [[noreturn]] void cannotOpen(const QString &fileName, int error)
 {
     cannotOpen(fileName, QString::fromLocal8Bit(std::strerror(error)));
 }
-
 
 } // namespace
 
@@ -259,10 +258,10 @@ void JpegPicture::readHeader()
     m_coefficientBytes = job.coefficientBytes;
     if (decodeBytes(1) > kMaxDecodeBytes)
         throw Error(QStringLiteral("JPEG picture too large: %1 x %2 pixels need %3 MB to decode (at most %4 MB)")
-                            .arg(job.width)
-                            .arg(job.height)
-                            .arg((decodeBytes(1) + (1 << 20) - 1) >> 20)
-                            .arg(kMaxDecodeBytes >> 20));
+                        .arg(job.width)
+                        .arg(job.height)
+                        .arg((decodeBytes(1) + (1 << 20) - 1) >> 20)
+                        .arg(kMaxDecodeBytes >> 20));
 }
 
 qint64 JpegPicture::decodeBytes(int eighths) const

@@ -66,8 +66,8 @@ private:
     QByteArray m_data;
     QSize m_size;
     qint64 m_coefficientBytes = 0; // whole-picture buffers of a multi-scan file
-    bool m_tried = false;  // a first decode has run
-    bool m_failed = false; // ...and met a fatal fault: what it left is final
+    bool m_tried = false;          // a first decode has run
+    bool m_failed = false;         // ...and met a fatal fault: what it left is final
     QImage m_decoded;
     int m_eighths = 0;
     QImage m_scaled; // m_decoded scaled to the last target, so repaints are plain copies

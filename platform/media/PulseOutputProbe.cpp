@@ -18,7 +18,8 @@ bool pulseHasOutput()
     if (!open || !free)
         return true;
     const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
-    pa_simple *stream = open(nullptr, "mirvane", PA_STREAM_PLAYBACK, nullptr, "probe", &format, nullptr, nullptr, nullptr);
+    pa_simple *stream =
+        open(nullptr, "mirvane", PA_STREAM_PLAYBACK, nullptr, "probe", &format, nullptr, nullptr, nullptr);
     if (!stream)
         return false;
     free(stream);

@@ -28,7 +28,7 @@ Loaded load()
     l.api.name = reinterpret_cast<decltype(l.api.name)>(dlsym(library, #name));                                        \
     if (!l.api.name) {                                                                                                 \
         all = false;                                                                                                   \
-        l.why = QStringLiteral("SDL2_mixer lacks %1").arg(QLatin1String(#name));                                      \
+        l.why = QStringLiteral("SDL2_mixer lacks %1").arg(QLatin1String(#name));                                       \
     }
 #define MIRVANE_FROM_SDL(name) MIRVANE_SDL_RESOLVE(sdl, name)
 #define MIRVANE_FROM_MIX(name) MIRVANE_SDL_RESOLVE(mixer, name)

@@ -12,7 +12,7 @@ struct WavLayout {
     Sample sample = Sample::Signed16;
     int channels = 0;
     int frequency = 0;
-    int blockAlign = 0;  // bytes per frame
+    int blockAlign = 0; // bytes per frame
     qint64 dataOffset = 0;
     qint64 dataBytes = 0; // whole frames only, and no further than the file goes
 };

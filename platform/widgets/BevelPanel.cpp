@@ -20,7 +20,7 @@ void BevelPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const BevelColours bevel = bevelColours(toQColor(m_colour));
-    drawBevel(p, rect(), bevel.shadow, bevel.light);                       // lowered outside
+    drawBevel(p, rect(), bevel.shadow, bevel.light);                        // lowered outside
     drawBevel(p, rect().adjusted(1, 1, -1, -1), bevel.light, bevel.shadow); // raised inside
 }
 

@@ -21,10 +21,10 @@ constexpr Colour fuchsia = 16711935;
 constexpr Colour aqua = 16776960;
 constexpr Colour white = 16777215;
 constexpr Colour skyBlue = 15780518;
-constexpr Colour buttonFace = -16777201;  // system colour 15
-constexpr Colour window = -16777211;  // system colour 5
-constexpr Colour windowText = -16777208;  // system colour 8
-constexpr Colour menuHighlight = -16777187;  // system colour 29
+constexpr Colour buttonFace = -16777201;    // system colour 15
+constexpr Colour window = -16777211;        // system colour 5
+constexpr Colour windowText = -16777208;    // system colour 8
+constexpr Colour menuHighlight = -16777187; // system colour 29
 } // namespace colours
 
 constexpr bool isSystemColour(Colour c) { return (quint32(c) & 0xFF000000u) == 0xFF000000u; }

@@ -5,12 +5,12 @@
 #include "platform/core/Guard.h"
 
 #include <QFile>
-#include <mutex>
-#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 
 namespace platform {
 

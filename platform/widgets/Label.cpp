@@ -60,10 +60,7 @@ QString Label::displayText(const QString &caption)
     return out;
 }
 
-int Label::textFlags() const
-{
-    return int(m_alignment) | Qt::TextShowMnemonic | (m_wordWrap ? Qt::TextWordWrap : 0);
-}
+int Label::textFlags() const { return int(m_alignment) | Qt::TextShowMnemonic | (m_wordWrap ? Qt::TextWordWrap : 0); }
 
 void Label::fit()
 {

@@ -37,9 +37,15 @@ void PictureView::paintEvent(QPaintEvent *)
     const QSize own = m_picture->size();
     QRect target;
     switch (m_mode) {
-    case Mode::TopLeft: target = QRect(QPoint(0, 0), own); break;
-    case Mode::Center: target = QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own); break;
-    case Mode::Stretch: target = rect(); break;
+    case Mode::TopLeft:
+        target = QRect(QPoint(0, 0), own);
+        break;
+    case Mode::Center:
+        target = QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own);
+        break;
+    case Mode::Stretch:
+        target = rect();
+        break;
     }
     p.setClipRect(rect());
     guardedDeferred([&] { m_picture->draw(p, target); });

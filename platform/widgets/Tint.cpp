@@ -21,8 +21,8 @@ void tintInto(QImage &target, QPoint at, const QImage &picture, QColor colour, i
     // The colour's share of each channel, with the rounding half added, in the order the
     // channels lie in memory in a 32-bit pixel (blue, green, red, alpha: 0xAARRGGBB in a
     // little-endian word); the alpha byte comes out 255 whatever the picture's was.
-    const uint32_t added[4] = {uint32_t(qBlue(c)) * a + 127, uint32_t(qGreen(c)) * a + 127,
-                               uint32_t(qRed(c)) * a + 127, 255 * 255 + 127};
+    const uint32_t added[4] = {uint32_t(qBlue(c)) * a + 127, uint32_t(qGreen(c)) * a + 127, uint32_t(qRed(c)) * a + 127,
+                               255 * 255 + 127};
     const uint32_t kept[4] = {keep, keep, keep, 0};
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the channel order above is the little-endian one");
     const int width = area.width();

@@ -88,7 +88,8 @@ bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }
@@ -151,7 +152,9 @@ void TintedBackdrop::clearTints()
 TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
 {
     const QRgb rgb = colour.rgb();
-    auto find = [&] { return std::find_if(m_tints.begin(), m_tints.end(), [&](const Tint &t) { return t.colour == rgb; }); };
+    auto find = [&] {
+        return std::find_if(m_tints.begin(), m_tints.end(), [&](const Tint &t) { return t.colour == rgb; });
+    };
     if (m_tints.empty())
         retintAll(colour);
     if (auto it = find(); it != m_tints.end())

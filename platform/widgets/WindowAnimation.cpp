@@ -43,7 +43,11 @@ void setOpacity(QWidget *window, double opacity)
 class Blend : public QObject {
 public:
     Blend(QWidget *window, Clock &clock, int duration, std::function<void()> done)
-        : QObject(window), m_window(window), m_clock(clock), m_start(clock.nowMs()), m_duration(duration),
+        : QObject(window),
+          m_window(window),
+          m_clock(clock),
+          m_start(clock.nowMs()),
+          m_duration(duration),
           m_done(std::move(done))
     {
     }

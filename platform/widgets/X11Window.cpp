@@ -65,8 +65,7 @@ void leaveOutOfTaskbar(QWidget *window)
         if (std::find(states.begin(), states.end(), a) == states.end())
             states.push_back(a);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()),
-                        states.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(states.size()), states.data());
     xcb_flush(c);
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<PanelButton *> recolouredButtons(const ProgramWindows &windows)
 {
-    return {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton};
+    return {windows.menu->tranceButton,  windows.menu->energyButton,       windows.menu->meditationButton,
+            windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton};
 }
 
 QColor pixel(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at); }
@@ -89,8 +90,10 @@ TEST_F(ProgramTest, WindowColourRecoloursTheWindow)
     windows.menu->chooseWindowColour();
     EXPECT_EQ(windows.menu->colour(), fromQColor(chosen));
     EXPECT_EQ(pixel(windows.menu->suggestionHeading, {0, 0}), chosen);
-    EXPECT_EQ(pixel(windows.menu->replayAll, {windows.menu->replayAll->width() - 1, windows.menu->replayAll->height() - 1}), chosen);
-    EXPECT_EQ(pixel(windows.menu, windows.menu->counterCaption->geometry().topLeft()), chosen);  // transparent label
+    EXPECT_EQ(
+        pixel(windows.menu->replayAll, {windows.menu->replayAll->width() - 1, windows.menu->replayAll->height() - 1}),
+        chosen);
+    EXPECT_EQ(pixel(windows.menu, windows.menu->counterCaption->geometry().topLeft()), chosen); // transparent label
     EXPECT_EQ(pixel(windows.menu, windows.menu->playStopButton->geometry().center() + QPoint(0, 12)), chosen);
     for (PanelButton *p : recolouredButtons(windows))
         EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();

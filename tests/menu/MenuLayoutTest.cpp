@@ -14,9 +14,11 @@ protected:
     // Every control a user can click or type into.
     std::vector<QWidget *> clickable() const
     {
-        return {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->playSoundButton, windows.menu->stopSoundButton, windows.menu->licenceButton,
-                windows.menu->windowColourButton, windows.menu->buttonColourButton, windows.menu->folderTree, windows.menu->playList, windows.menu->playStopButton,
-                windows.menu->replayAll, windows.menu->suggestionEdit};
+        return {windows.menu->tranceButton,       windows.menu->energyButton,       windows.menu->meditationButton,
+                windows.menu->playSoundButton,    windows.menu->stopSoundButton,    windows.menu->licenceButton,
+                windows.menu->windowColourButton, windows.menu->buttonColourButton, windows.menu->folderTree,
+                windows.menu->playList,           windows.menu->playStopButton,     windows.menu->replayAll,
+                windows.menu->suggestionEdit};
     }
 };
 
@@ -39,12 +41,14 @@ TEST_F(MenuLayout, ControlsSitWhereDesigned)
         const char *name;
         QRect place;
     } rows[] = {
-        {"tranceButton", {296, 40, 193, 41}},   {"energyButton", {296, 88, 193, 41}},   {"meditationButton", {296, 136, 193, 41}},
-        {"playSoundButton", {240, 88, 49, 41}},    {"stopSoundButton", {496, 88, 49, 41}},    {"licenceButton", {296, 472, 81, 33}},
-        {"windowColourButton", {384, 472, 81, 33}},  {"buttonColourButton", {480, 472, 81, 33}},  {"portrait", {48, 40, 177, 201}},
-        {"bullPicture", {552, 32, 225, 193}},  {"folderTree", {24, 248, 345, 113}},
-        {"playList", {416, 248, 361, 113}}, {"playStopButton", {208, 376, 89, 33}},
-        {"trackName", {416, 384, 369, 19}},  {"replayAll", {512, 408, 113, 17}}, {"suggestionEdit", {17, 434, 761, 21}},
+        {"tranceButton", {296, 40, 193, 41}},       {"energyButton", {296, 88, 193, 41}},
+        {"meditationButton", {296, 136, 193, 41}},  {"playSoundButton", {240, 88, 49, 41}},
+        {"stopSoundButton", {496, 88, 49, 41}},     {"licenceButton", {296, 472, 81, 33}},
+        {"windowColourButton", {384, 472, 81, 33}}, {"buttonColourButton", {480, 472, 81, 33}},
+        {"portrait", {48, 40, 177, 201}},           {"bullPicture", {552, 32, 225, 193}},
+        {"folderTree", {24, 248, 345, 113}},        {"playList", {416, 248, 361, 113}},
+        {"playStopButton", {208, 376, 89, 33}},     {"trackName", {416, 384, 369, 19}},
+        {"replayAll", {512, 408, 113, 17}},         {"suggestionEdit", {17, 434, 761, 21}},
     };
     for (const auto &row : rows) {
         auto *w = windows.menu->findChild<QWidget *>(QString::fromLatin1(row.name));
@@ -67,7 +71,8 @@ TEST_F(MenuLayout, KeyboardFocusOrder)
     ASSERT_TRUE(QTest::qWaitForWindowActive(windows.menu));
     QTest::qWait(1); // the first focus is given once the window is up
     EXPECT_EQ(QApplication::focusWidget(), windows.menu->suggestionEdit);
-    QWidget *expected[] = {windows.menu->playList, windows.menu->folderTree, windows.menu->replayAll, windows.menu->suggestionEdit};
+    QWidget *expected[] = {windows.menu->playList, windows.menu->folderTree, windows.menu->replayAll,
+                           windows.menu->suggestionEdit};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();

@@ -53,7 +53,8 @@ protected:
     {
         platform::ListBox *list = windows.menu->playList;
         list->scrollTo(list->model()->index(row, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
     void clickButton() { QTest::mouseClick(windows.menu->playStopButton, Qt::LeftButton, {}, QPoint(10, 10)); }
     void selectFolder(const QByteArray &name)
@@ -311,7 +312,7 @@ TEST_F(Player, FolderChangeWhilePlaying)
         const char *folder;
         QByteArrayList files;
         bool replayAll;
-        QString firstShown; // the track name after the change
+        QString firstShown;   // the track name after the change
         QByteArray playsNext; // empty: nothing
         QStringList errors;
     } rows[] = {

@@ -28,7 +28,9 @@ TEST_F(Settings, FirstRun)
     EXPECT_FALSE(QFile::exists(file()));
     EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
     EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
-    for (PanelButton *p : {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton, windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton})
+    for (PanelButton *p :
+         {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton,
+          windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton})
         EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
     EXPECT_EQ(windows.menu->playSoundButton->colour(), colours::lime);
     EXPECT_EQ(windows.menu->stopSoundButton->colour(), colours::red);
@@ -49,12 +51,12 @@ TEST_F(Settings, StartCounter)
     } cases[] = {
         {"label7=41", "42", nullptr, "label7=42"},
         {"label7=+7", "8", nullptr, "label7=8"},
-        {"label7= 7", "8", nullptr, "label7=8"},          // blanks around a value are not part of it
-        {"label7=\" 7\"", "8", nullptr, "label7=8"},      // the conversion takes a blank in front
+        {"label7= 7", "8", nullptr, "label7=8"},     // blanks around a value are not part of it
+        {"label7=\" 7\"", "8", nullptr, "label7=8"}, // the conversion takes a blank in front
         {"label7=$10", "17", nullptr, "label7=17"},
         {"label7=0x10", "17", nullptr, "label7=17"},
         {"label7=2147483647", "-2147483648", nullptr, "label7=-2147483648"},
-        {"", "1", nullptr, "label7=1"},                   // no key: "0"
+        {"", "1", nullptr, "label7=1"}, // no key: "0"
         {"label7=", "", "'' is not a valid integer value.", "label7="},
         {"label7=many", "many", "'many' is not a valid integer value.", "label7=many"},
         {"label7=7 ", "8", nullptr, "label7=8"},
@@ -82,8 +84,9 @@ TEST_F(Settings, ColourValues)
         const char *stored;
         std::optional<Colour> value;
     } cases[] = {
-        {"0x0000FF", colours::red},   {"$FF00001D", colours::menuHighlight}, {"red", std::nullopt},  {"16711680", colours::blue},
-        {"-16777201", colours::buttonFace}, {"0X00FF00", colours::lime},        {"", std::nullopt},     {"255 ; red", std::nullopt},
+        {"0x0000FF", colours::red},  {"$FF00001D", colours::menuHighlight}, {"red", std::nullopt},
+        {"16711680", colours::blue}, {"-16777201", colours::buttonFace},    {"0X00FF00", colours::lime},
+        {"", std::nullopt},          {"255 ; red", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
@@ -92,8 +95,8 @@ TEST_F(Settings, ColourValues)
         EXPECT_EQ(windows.menu->licenceButton->colour(), c.value.value_or(colours::skyBlue));
         const QByteArray saved = end();
         EXPECT_TRUE(saved.startsWith("[Form7]\nColor=" + QByteArray::number(c.value.value_or(colours::menuHighlight))
-                                     + "\n[Form7Panel9.]\nColor=" + QByteArray::number(c.value.value_or(colours::skyBlue))
-                                     + "\n"))
+                                     + "\n[Form7Panel9.]\nColor="
+                                     + QByteArray::number(c.value.value_or(colours::skyBlue)) + "\n"))
             << saved.constData();
     }
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
@@ -228,8 +231,8 @@ TEST_F(Settings, SuggestionComesBackAsTyped)
 {
     const QString typed[] = {
         QStringLiteral("  Relax  "), QStringLiteral("\"Relax\""), QStringLiteral("'Relax'"),
-        QStringLiteral("\t calm"),    QStringLiteral("\""),         QStringLiteral("a \"b\" c"),
-        QStringLiteral("\" \""),      QStringLiteral("Relax"),      QString(),
+        QStringLiteral("\t calm"),   QStringLiteral("\""),        QStringLiteral("a \"b\" c"),
+        QStringLiteral("\" \""),     QStringLiteral("Relax"),     QString(),
     };
     for (const QString &text : typed) {
         SCOPED_TRACE(text.toStdString());

@@ -279,34 +279,34 @@ TEST_P(RefusedCycle, StopsTheProcedureAtThatStep)
 
 INSTANTIATE_TEST_SUITE_P(
     EachProcedure, RefusedCycle,
-    ::testing::Values(
-        CycleRefusal{"GreenPhaseEnablesItsTimer", 1, 225,
-                     [](const ProgramWindows &windows) {
-                         EXPECT_EQ(windows.overlay->colour(), colours::red);
-                         EXPECT_TRUE(windows.stimulation->redPhaseTimer().enabled());
-                     }},
-        // 400: suggestion timer enabled and re-timed; 450: the red phase first, the green-phase
-        // timer having been started first.
-        CycleRefusal{"RedPhaseEnablesItsTimer", 4, 450,
-                     [](const ProgramWindows &windows) {
-                         EXPECT_EQ(windows.overlay->colour(), colours::red);
-                         EXPECT_TRUE(windows.stimulation->greenPhaseTimer().enabled());
-                     }},
-        CycleRefusal{"SuggestionEnablesItsTimer", 2, 400,
-                     [](const ProgramWindows &windows) {
-                         EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 1000);
-                         EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
-                     }},
-        CycleRefusal{"SuggestionRetimesItsTimer", 3, 400,
-                     [](const ProgramWindows &windows) {
-                         EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 50);
-                         EXPECT_FALSE(windows.stimulation->suggestionTimer().running());
-                         EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
-                     }},
-        CycleRefusal{"DigitRowEnablesItsTimer", 5, 450, [](const ProgramWindows &windows) {
-                         EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
-                         EXPECT_TRUE(windows.stimulation->suggestionTimer().enabled());
-                     }}),
+    ::testing::Values(CycleRefusal{"GreenPhaseEnablesItsTimer", 1, 225,
+                                   [](const ProgramWindows &windows) {
+                                       EXPECT_EQ(windows.overlay->colour(), colours::red);
+                                       EXPECT_TRUE(windows.stimulation->redPhaseTimer().enabled());
+                                   }},
+                      // 400: suggestion timer enabled and re-timed; 450: the red phase first, the green-phase
+                      // timer having been started first.
+                      CycleRefusal{"RedPhaseEnablesItsTimer", 4, 450,
+                                   [](const ProgramWindows &windows) {
+                                       EXPECT_EQ(windows.overlay->colour(), colours::red);
+                                       EXPECT_TRUE(windows.stimulation->greenPhaseTimer().enabled());
+                                   }},
+                      CycleRefusal{"SuggestionEnablesItsTimer", 2, 400,
+                                   [](const ProgramWindows &windows) {
+                                       EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
+                                       EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 1000);
+                                       EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
+                                   }},
+                      CycleRefusal{"SuggestionRetimesItsTimer", 3, 400,
+                                   [](const ProgramWindows &windows) {
+                                       EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
+                                       EXPECT_EQ(windows.stimulation->suggestionTimer().interval(), 50);
+                                       EXPECT_FALSE(windows.stimulation->suggestionTimer().running());
+                                       EXPECT_TRUE(windows.stimulation->digitRowTimer().enabled());
+                                   }},
+                      CycleRefusal{"DigitRowEnablesItsTimer", 5, 450,
+                                   [](const ProgramWindows &windows) {
+                                       EXPECT_EQ(windows.picture->suggestionLine->caption(), QStringLiteral("Calm"));
+                                       EXPECT_TRUE(windows.stimulation->suggestionTimer().enabled());
+                                   }}),
     [](const ::testing::TestParamInfo<CycleRefusal> &info) { return std::string(info.param.name); });

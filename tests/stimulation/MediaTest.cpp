@@ -151,7 +151,8 @@ TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
     advance(450); // the text line repaints over the picture
     paintPictureWindow();
     EXPECT_EQ(services.errors->messages.size(), 1);
-    EXPECT_TRUE(near(centreOfPictureWindow(windows), QColor(Qt::blue))) << "a picture that draws nothing shows the window";
+    EXPECT_TRUE(near(centreOfPictureWindow(windows), QColor(Qt::blue)))
+        << "a picture that draws nothing shows the window";
 
     press(windows.menu->tranceButton);
     paintPictureWindow();

@@ -28,9 +28,14 @@ public:
     void setOverlayOpacity(int alpha) override { log << QStringLiteral("opacity %1").arg(alpha); }
     void setOverlayColour(Colour colour) override
     {
-        log << (colour == colours::red ? QStringLiteral("red") : colour == colours::green ? QStringLiteral("green") : QStringLiteral("colour?"));
+        log << (colour == colours::red     ? QStringLiteral("red")
+                : colour == colours::green ? QStringLiteral("green")
+                                           : QStringLiteral("colour?"));
     }
-    void showText(const QString &text) override { log << (text == kDigitRow ? QStringLiteral("digits") : QStringLiteral("text ") + text); }
+    void showText(const QString &text) override
+    {
+        log << (text == kDigitRow ? QStringLiteral("digits") : QStringLiteral("text ") + text);
+    }
     void loadPicture(const QString &file) override { log << QStringLiteral("picture ") + QFileInfo(file).fileName(); }
     void stretchPicture() override { log << "stretch"; }
     void hideOverlay() override
@@ -84,7 +89,8 @@ protected:
 TEST_F(Session, StartInOrderThenTheCyclesTurn)
 {
     session.start(StimulationSession::Mode::Trance);
-    EXPECT_EQ(view.take(), (QStringList{"show", "opacity 100", "red", "picture 1.jpg", "stretch", "digits", "sound 1.wav"}));
+    EXPECT_EQ(view.take(),
+              (QStringList{"show", "opacity 100", "red", "picture 1.jpg", "stretch", "digits", "sound 1.wav"}));
     clock.advance(225);
     EXPECT_EQ(view.take(), QStringList{"green"});
     clock.advance(175);

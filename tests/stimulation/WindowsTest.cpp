@@ -2,9 +2,9 @@
 // clicks and the Escape key leave them.
 
 #include "menu/MenuWindow.h"
+#include "platform/widgets/Tint.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
-#include "platform/widgets/Tint.h"
 #include "tests/stimulation/StimulationFixture.h"
 
 #include <QApplication>
@@ -19,10 +19,7 @@ using testing_support::StimulationTest;
 namespace {
 
 // A click routed as the window system delivers it: to whatever control lies at that point.
-void clickAt(QWidget *window, QPoint at)
-{
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
-}
+void clickAt(QWidget *window, QPoint at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); }
 
 } // namespace
 

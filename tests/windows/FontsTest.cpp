@@ -1,5 +1,5 @@
-#include "platform/widgets/AppWindow.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/AppWindow.h"
 #include "platform/widgets/Label.h"
 #include "tests/support/TestServices.h"
 
@@ -44,15 +44,15 @@ TEST_F(ProgramTest, EveryLabelShowsItsTextWhole)
                 continue;
             const std::string name = (window->windowTitle() + '/' + label->objectName()).toStdString();
             const QString expected = onlyFamily().isEmpty() ? installedFamily(label->font().family()) : onlyFamily();
-            ASSERT_FALSE(expected.isEmpty()) << name << " names a family no layout was designed for: "
-                                             << label->font().family().toStdString();
+            ASSERT_FALSE(expected.isEmpty())
+                << name << " names a family no layout was designed for: " << label->font().family().toStdString();
             const QFont drawn = label->drawnFont();
             EXPECT_EQ(drawnFamily(drawn), expected.toStdString()) << name;
             if (onlyFamily().isEmpty()) {
                 EXPECT_EQ(drawn.pixelSize(), label->font().pixelSize()) << name << " shrinks its text";
             }
-            const QRect text = QFontMetrics(drawn).boundingRect(QRect(0, 0, label->width(), 100000),
-                                                                Qt::TextWordWrap, Label::displayText(label->caption()));
+            const QRect text = QFontMetrics(drawn).boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap,
+                                                                Label::displayText(label->caption()));
             EXPECT_LE(text.height(), label->height()) << name << " cuts its text";
             EXPECT_LE(text.width(), label->width()) << name << " cuts its text";
             ++measured;

@@ -32,7 +32,9 @@ struct InfoWindowCase {
 
 std::vector<InfoWindowCase> infoWindows(const ProgramWindows &windows)
 {
-    return {{"About", windows.about, windows.about->closeButton}, {"Help", windows.help, windows.help->closeButton}, {"Licence", windows.licence, windows.licence->closeButton}};
+    return {{"About", windows.about, windows.about->closeButton},
+            {"Help", windows.help, windows.help->closeButton},
+            {"Licence", windows.licence, windows.licence->closeButton}};
 }
 
 } // namespace
@@ -114,9 +116,9 @@ TEST_F(ProgramTest, InfoWindowLayouts)
         QWidget *control;
         QRect place;
     } rows[] = {
-        {windows.about->panel, {8, 8, 281, 161}},       {windows.about->programIcon, {8, 8, 65, 57}},
-        {windows.about->closeButton, {105, 180, 97, 25}},     {windows.help->closeButton, {264, 344, 97, 25}},
-        {windows.licence->licenceText, {16, 16, 513, 393}},        {windows.licence->closeButton, {248, 424, 97, 25}},
+        {windows.about->panel, {8, 8, 281, 161}},           {windows.about->programIcon, {8, 8, 65, 57}},
+        {windows.about->closeButton, {105, 180, 97, 25}},   {windows.help->closeButton, {264, 344, 97, 25}},
+        {windows.licence->licenceText, {16, 16, 513, 393}}, {windows.licence->closeButton, {248, 424, 97, 25}},
     };
     for (const auto &r : rows)
         EXPECT_EQ(r.control->geometry(), r.place) << r.control->objectName().toStdString();
@@ -125,11 +127,12 @@ TEST_F(ProgramTest, InfoWindowLayouts)
     EXPECT_EQ(windows.about->version->pos(), QPoint(104, 64));
     EXPECT_EQ(windows.about->comments->geometry().center().x(), 72 + 119 / 2);
     EXPECT_EQ(windows.about->comments->geometry().top(), 136);
-    for (Label *l : {windows.about->productName, windows.about->version, windows.about->copyright, windows.about->comments}) {
+    for (Label *l :
+         {windows.about->productName, windows.about->version, windows.about->copyright, windows.about->comments}) {
         EXPECT_TRUE(QRect(QPoint(2, 2), windows.about->panel->size() - QSize(4, 4)).contains(l->geometry()))
             << l->objectName().toStdString() << " leaves its panel";
         const QRect text = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 1000), Qt::TextWordWrap,
-                                                               Label::displayText(l->caption()));
+                                                                Label::displayText(l->caption()));
         EXPECT_LE(text.height(), l->height()) << l->objectName().toStdString() << " cuts its text";
         EXPECT_LE(text.width(), l->width()) << l->objectName().toStdString() << " cuts its text";
     }

@@ -1,9 +1,9 @@
+#include "windows/TitleWindow.h"
 #include "menu/MenuWindow.h"
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 #include "windows/LicenceWindow.h"
-#include "windows/TitleWindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -61,7 +61,9 @@ TEST_F(TitleWindowTest, LinksShowTheirWindows)
     const struct {
         platform::Label *link;
         platform::AppWindow *window;
-    } links[] = {{windows.title->aboutLink, windows.about}, {windows.title->menuLink, windows.menu}, {windows.title->helpLink, windows.help}};
+    } links[] = {{windows.title->aboutLink, windows.about},
+                 {windows.title->menuLink, windows.menu},
+                 {windows.title->helpLink, windows.help}};
     for (const auto &l : links) {
         EXPECT_FALSE(l.window->isVisible());
         QTest::mouseClick(l.link, Qt::LeftButton, {}, l.link->rect().center());
@@ -93,9 +95,9 @@ TEST_F(TitleWindowTest, MinimiseTakesEveryWindow)
     windows.about->setWindowState(Qt::WindowMinimized); // as openbox does to a transient window
     windows.title->setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
-    for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
-                                   static_cast<platform::AppWindow *>(windows.help),
-                                   static_cast<platform::AppWindow *>(windows.about)}) {
+    for (platform::AppWindow *w :
+         {static_cast<platform::AppWindow *>(windows.menu), static_cast<platform::AppWindow *>(windows.help),
+          static_cast<platform::AppWindow *>(windows.about)}) {
         EXPECT_TRUE(w->isVisible()) << w->windowTitle().toStdString();
         EXPECT_FALSE(w->isMinimized()) << w->windowTitle().toStdString();
     }
@@ -110,7 +112,9 @@ TEST_F(TitleWindowTest, CarriesTheProgramIcon)
     const QIcon icon = windows.title->windowIcon();
     EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
     EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-    const auto image = [](const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const auto image = [](const QPixmap &p) {
+        return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
     const QPixmap program(QStringLiteral(":/app-icon.png"));
     EXPECT_EQ(image(icon.pixmap(QSize(32, 32))), image(program));
     EXPECT_EQ(image(icon.pixmap(QSize(16, 16))),
@@ -122,8 +126,8 @@ TEST_F(TitleWindowTest, CarriesTheProgramIcon)
 TEST_F(TitleWindowTest, LinkBringsBackAMinimisedWindow)
 {
     showTitle();
-    for (platform::AppWindow *w : {static_cast<platform::AppWindow *>(windows.menu),
-                                   static_cast<platform::AppWindow *>(windows.help)}) {
+    for (platform::AppWindow *w :
+         {static_cast<platform::AppWindow *>(windows.menu), static_cast<platform::AppWindow *>(windows.help)}) {
         SCOPED_TRACE(w->windowTitle().toStdString());
         w->present();
         w->setWindowState(Qt::WindowMinimized);

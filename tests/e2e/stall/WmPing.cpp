@@ -12,7 +12,8 @@
 namespace {
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
     std::free(r);
     return a;
@@ -50,16 +51,18 @@ int main(int argc, char **argv)
     for (;;) {
         while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
             const bool pong = (e->response_type & 0x7f) == XCB_CLIENT_MESSAGE
-                && reinterpret_cast<xcb_client_message_event_t *>(e)->data.data32[0] == ping
-                && reinterpret_cast<xcb_client_message_event_t *>(e)->data.data32[1] == stamp;
+                              && reinterpret_cast<xcb_client_message_event_t *>(e)->data.data32[0] == ping
+                              && reinterpret_cast<xcb_client_message_event_t *>(e)->data.data32[1] == stamp;
             std::free(e);
             if (pong) {
-                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+                const auto ms =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
                 std::printf("%lld\n", static_cast<long long>(ms.count()));
                 return 0;
             }
         }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
         if (waited.count() >= timeoutMs || xcb_connection_has_error(c))
             break;
         pollfd p{xcb_get_file_descriptor(c), POLLIN, 0};

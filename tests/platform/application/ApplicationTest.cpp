@@ -53,15 +53,27 @@ WindowC *windowC = nullptr;
 
 class WindowA : public LoggingWindow {
 public:
-    explicit WindowA(QWidget *o) : LoggingWindow(o, "A", [] { return (platform::AppWindow *)windowA; }, false) {}
+    explicit WindowA(QWidget *o)
+        : LoggingWindow(
+            o, "A", [] { return (platform::AppWindow *)windowA; }, false)
+    {
+    }
 };
 class WindowB : public LoggingWindow {
 public:
-    explicit WindowB(QWidget *o) : LoggingWindow(o, "B", [] { return (platform::AppWindow *)windowB; }, true) {}
+    explicit WindowB(QWidget *o)
+        : LoggingWindow(
+            o, "B", [] { return (platform::AppWindow *)windowB; }, true)
+    {
+    }
 };
 class WindowC : public LoggingWindow {
 public:
-    explicit WindowC(QWidget *o) : LoggingWindow(o, "C", [] { return (platform::AppWindow *)windowC; }, false) {}
+    explicit WindowC(QWidget *o)
+        : LoggingWindow(
+            o, "C", [] { return (platform::AppWindow *)windowC; }, false)
+    {
+    }
 };
 
 class WindowSet : public AppTest {

@@ -8,8 +8,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace platform;
 

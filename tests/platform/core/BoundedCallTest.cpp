@@ -87,7 +87,13 @@ TEST(BoundedCall, ALateFailureIsDropped)
     bool marker = false;
     std::promise<void> go;
     std::shared_future<void> goNow = go.get_future().share();
-    callWithin<int>(0ms, [goNow] { goNow.wait(); return 1; }, [&](int) { marker = true; });
+    callWithin<int>(
+        0ms,
+        [goNow] {
+            goNow.wait();
+            return 1;
+        },
+        [&](int) { marker = true; });
     go.set_value();
     ASSERT_TRUE(processEventsUntil([&] { return marker; }));
     EXPECT_FALSE(called);

@@ -3,10 +3,10 @@
 
 #include "platform/core/FileSearch.h"
 
-#include <QDir>
-#include <QFile>
 #include "testing/OpenDescriptors.h"
 #include "tests/support/TempFolder.h"
+#include <QDir>
+#include <QFile>
 
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -66,6 +66,7 @@ TEST(FileSearch, FindsEveryMatchingEntryByteForByte)
 {
     testing_support::TempFolder dir;
     const QByteArray folder = dir.path();
+    // clang-format off
     const Entry entries[] = {
         {"b.MP3"},           {"A.mp3"},
         {"c.Mp3"},           {".hidden.mp3"},
@@ -77,11 +78,12 @@ TEST(FileSearch, FindsEveryMatchingEntryByteForByte)
         {"notes.txt"},       {"a.mp"},
         {"x.mp3x"},
     };
+    // clang-format on
     for (const Entry &e : entries)
         make(folder, e);
 
-    const Names expected = {".hidden.mp3", ".mp3", "A.mp3", "b.MP3", "back\\slash.mp3", "bad \xff\xfe.mp3",
-                            "c.Mp3", "link.mp3", "with space.mp3", "x.mp3"};
+    const Names expected = {".hidden.mp3",      ".mp3",  "A.mp3",    "b.MP3",          "back\\slash.mp3",
+                            "bad \xff\xfe.mp3", "c.Mp3", "link.mp3", "with space.mp3", "x.mp3"};
     EXPECT_EQ(findFiles(folder + "/*.mp3"), expected);
     // The player's folder strings end in "/"; a doubled separator changes nothing.
     EXPECT_EQ(findFiles(folder + "//*.mp3"), expected);
@@ -93,12 +95,13 @@ TEST(FileSearch, FindsEveryMatchingEntryByteForByte)
 TEST(FileSearch, PlayOrderIsNatural)
 {
     testing_support::TempFolder dir;
-    const Names shuffled = {"Zebra.mp3", "Track 10.mp3", "\xc3\x89t\xc3\xa9.mp3", "track 1.mp3", "Fox.mp3",
-                            "Track 2.mp3", "apple.mp3", "Eagle.mp3", "10 Intro.mp3", "9 Intro.mp3"};
+    const Names shuffled = {
+        "Zebra.mp3", "Track 10.mp3", "\xc3\x89t\xc3\xa9.mp3", "track 1.mp3", "Fox.mp3", "Track 2.mp3",
+        "apple.mp3", "Eagle.mp3",    "10 Intro.mp3",          "9 Intro.mp3"};
     for (const QByteArray &name : shuffled)
         make(dir.path(), {name});
-    const Names expected = {"9 Intro.mp3", "10 Intro.mp3", "apple.mp3", "Eagle.mp3", "\xc3\x89t\xc3\xa9.mp3",
-                            "Fox.mp3", "track 1.mp3", "Track 2.mp3", "Track 10.mp3", "Zebra.mp3"};
+    const Names expected = {"9 Intro.mp3", "10 Intro.mp3", "apple.mp3",   "Eagle.mp3",    "\xc3\x89t\xc3\xa9.mp3",
+                            "Fox.mp3",     "track 1.mp3",  "Track 2.mp3", "Track 10.mp3", "Zebra.mp3"};
     EXPECT_EQ(findFiles(dir.path() + "/*.mp3"), expected);
 }
 
@@ -140,10 +143,17 @@ TEST(FileSearch, WildcardMatching)
         const char *name, *pattern;
         bool matches;
     } rows[] = {
-        {"song.mp3", "*.mp3", true},   {"SONG.MP3", "*.mp3", true},  {".mp3", "*.mp3", true},
-        {"song.mp3", "s?ng.MP3", true}, {"song.mp", "*.mp3", false},  {"song.mp3x", "*.mp3", false},
-        {"a.mp3.mp3", "*.mp3", true},  {"abc", "a*b*c", true},       {"acb", "a*b*c", false},
-        {"", "*", true},               {"x", "", false},
+        {"song.mp3", "*.mp3", true},
+        {"SONG.MP3", "*.mp3", true},
+        {".mp3", "*.mp3", true},
+        {"song.mp3", "s?ng.MP3", true},
+        {"song.mp", "*.mp3", false},
+        {"song.mp3x", "*.mp3", false},
+        {"a.mp3.mp3", "*.mp3", true},
+        {"abc", "a*b*c", true},
+        {"acb", "a*b*c", false},
+        {"", "*", true},
+        {"x", "", false},
     };
     for (const auto &row : rows)
         EXPECT_EQ(platform::matchesWildcard(row.name, row.pattern), row.matches) << row.name << " ~ " << row.pattern;

@@ -57,8 +57,8 @@ TEST(IniFileKill, KilledSaveLeavesAWholeVersion)
         // after the last write still hold round R-1.
         const QByteArray file = readAll(path);
         const auto roundAt = [&file](int k) {
-            const std::optional<QByteArray> v
-                = ini_text::findValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8());
+            const std::optional<QByteArray> v =
+                ini_text::findValue(file, roundSection(k).toUtf8(), roundKey(k).toUtf8());
             return v ? roundOf(QString::fromUtf8(*v), k) : -1;
         };
         const int round = roundAt(0);

@@ -1,5 +1,5 @@
-#include "platform/core/Error.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/Error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/core/Error.h"
 #include "platform/core/IntegerText.h"
+#include "platform/core/Error.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@ using namespace platform;
 // nothing after the digits.
 TEST(IntegerText, AcceptedAndRefusedTexts)
 {
+    // clang-format off
     const struct {
         const char *text;
         std::optional<qint32> value;
@@ -35,6 +36,7 @@ TEST(IntegerText, AcceptedAndRefusedTexts)
         {"\t7", std::nullopt}, {"7\n", std::nullopt}, {"1e3", std::nullopt}, {"1.0", std::nullopt},
         {"$G", std::nullopt}, {"red", std::nullopt}, {"\xEF\xBC\x91", std::nullopt} /* full-width 1 */,
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(tryParseInteger(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
 }
@@ -56,11 +58,13 @@ TEST(IntegerText, ErrorNamesTheText)
 // Writing is plain signed decimal, and reads back as the same value.
 TEST(IntegerText, SignedDecimalWriting)
 {
+    // clang-format off
     const struct {
         qint32 value;
         const char *text;
     } cases[] = {{0, "0"}, {1, "1"}, {-1, "-1"}, {15780518, "15780518"}, {-16777187, "-16777187"},
                  {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    // clang-format on
     for (const auto &c : cases) {
         EXPECT_EQ(integerText(c.value), QString::fromLatin1(c.text));
         EXPECT_EQ(tryParseInteger(integerText(c.value)), c.value);

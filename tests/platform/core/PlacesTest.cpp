@@ -66,6 +66,7 @@ const QStringList kDefaultUserAndSystem{"/home/u/.local/share/mirvane/", "/usr/l
 // folder, each system data folder, then the program's own shipped files.
 TEST_F(PlacesTest, LayoutsAndEnvironment)
 {
+    // clang-format off
     const Case cases[] = {
         {"build folder", "build/", kHomeOnly, "@build/", false,
          kDefaultUserAndSystem + QStringList{"@build/share/#/"}},
@@ -89,6 +90,7 @@ TEST_F(PlacesTest, LayoutsAndEnvironment)
          true, {"/usr/local/share/mirvane/", "/usr/share/mirvane/", "@usr/share/#/"}},
         {"unknown executable folder", "-", kHomeOnly, "", false, kDefaultUserAndSystem},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString exe = qstrcmp(c.exe, "-") == 0 ? QString() : root() + QString::fromUtf8(c.exe);

@@ -1,5 +1,5 @@
-#include "platform/core/Error.h"
 #include "platform/core/Timer.h"
+#include "platform/core/Error.h"
 #include "platform/core/VirtualClock.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,10 @@ namespace {
 struct TickLog {
     VirtualClock clock;
     std::vector<qint64> ticks;
-    std::function<void()> record() { return [this] { ticks.push_back(clock.nowMs()); }; }
+    std::function<void()> record()
+    {
+        return [this] { ticks.push_back(clock.nowMs()); };
+    }
 };
 
 } // namespace
@@ -239,7 +242,7 @@ TEST(LogicalNow, NestedTickLeavesTheOuterLogicalNow)
     });
     outer.setOnTimer([&] {
         outer.setEnabled(false);
-        clock.advance(2); // a modal loop from 100 to 102 runs the tick due at 101
+        clock.advance(2);           // a modal loop from 100 to 102 runs the tick due at 101
         fromOuter.setEnabled(true); // still from 100, neither 101 nor 102
     });
     outer.setEnabled(true);

@@ -59,12 +59,14 @@ void expectRequestAndRelease(const std::vector<platform::desktop::InhibitWay> &w
 // else logind's idle inhibitor on the system bus.
 TEST_F(Inhibitor, SleepAsksTheFirstServiceThere)
 {
+    // clang-format off
     const Way rows[] = {
         {"portal", {"portal"}, false, "^Inhibit portal flags=4 reason=Playing music -> (\\S+)$", "Close \\1"},
         {"portal before power", {"portal", "power"}, false, "^Inhibit portal flags=4 reason=Playing music -> (\\S+)$", "Close \\1"},
         {"power", {"power"}, false, "^Inhibit power Mirvane\\|Playing music -> (\\d+)$", "UnInhibit power \\1"},
         {"logind", {"logind"}, true, "^Inhibit logind idle Mirvane\\|Playing music block()$", "Released logind"},
     };
+    // clang-format on
     for (const Way &row : rows)
         expectRequestAndRelease(platform::desktop::sleepWays(), row);
 }
@@ -74,6 +76,7 @@ TEST_F(Inhibitor, SleepAsksTheFirstServiceThere)
 TEST_F(Inhibitor, ScreenSaverAsksTheDesktopsService)
 {
     const QString reason = QStringLiteral("A relaxation session is running");
+    // clang-format off
     const Way rows[] = {
         {"freedesktop", {"org.freedesktop.ScreenSaver:/org/freedesktop/ScreenSaver"}, false,
          "^Inhibit org.freedesktop.ScreenSaver Mirvane\\|A relaxation session is running -> (\\d+)$", "UnInhibit org.freedesktop.ScreenSaver \\1"},
@@ -85,6 +88,7 @@ TEST_F(Inhibitor, ScreenSaverAsksTheDesktopsService)
          "^Inhibit org.cinnamon.ScreenSaver Mirvane\\|A relaxation session is running -> (\\d+)$", "UnInhibit org.cinnamon.ScreenSaver \\1"},
         {"portal", {"portal"}, false, "^Inhibit portal flags=8 reason=A relaxation session is running -> (\\S+)$", "Close \\1"},
     };
+    // clang-format on
     for (const Way &row : rows)
         expectRequestAndRelease(platform::desktop::screenSaverWays(), row);
 }

@@ -108,8 +108,8 @@ protected:
     }
     QVariant property(const QString &interface, const QString &name, const QString &service = kName)
     {
-        QDBusMessage get = QDBusMessage::createMethodCall(service, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            service, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << interface << name;
         const QDBusMessage reply = ask(get);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -146,8 +146,8 @@ TEST_F(Mpris, Properties)
     const struct {
         const char *name;
         bool value;
-    } flags[] = {{"CanPlay", true}, {"CanPause", true}, {"CanGoNext", true}, {"CanGoPrevious", false},
-                 {"CanSeek", false}, {"CanControl", true}};
+    } flags[] = {{"CanPlay", true},        {"CanPause", true}, {"CanGoNext", true},
+                 {"CanGoPrevious", false}, {"CanSeek", false}, {"CanControl", true}};
     for (const auto &flag : flags)
         EXPECT_EQ(property(kPlayer, flag.name).toBool(), flag.value) << flag.name;
 
@@ -157,7 +157,8 @@ TEST_F(Mpris, Properties)
     EXPECT_EQ(metadata.value("xesam:title").toString(), QStringLiteral("b&c.mp3"));
     EXPECT_EQ(metadata.value("xesam:url").toString(), QStringLiteral("file:///music/b%26c%20%FF.mp3"));
     EXPECT_FALSE(metadata.contains("mpris:length")) << "not known yet";
-    EXPECT_TRUE(qdbus_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path().startsWith("/org/mirvane/Mirvane/track/"));
+    EXPECT_TRUE(
+        qdbus_cast<QDBusObjectPath>(metadata.value("mpris:trackid")).path().startsWith("/org/mirvane/Mirvane/track/"));
 
     player.playing = true;
     player.current.lengthMs = 61000;
@@ -165,7 +166,8 @@ TEST_F(Mpris, Properties)
     EXPECT_EQ(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:length").toLongLong(), 61000000);
 
     player.current = RemoteTrack{};
-    EXPECT_EQ(qdbus_cast<QDBusObjectPath>(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:trackid")).path(),
+    EXPECT_EQ(qdbus_cast<QDBusObjectPath>(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:trackid"))
+                  .path(),
               QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
     EXPECT_FALSE(property(kPlayer, "CanPlay").toBool());
 }
@@ -182,9 +184,9 @@ TEST_F(Mpris, CallsActFromTheEventLoop)
         const char *method;
         const char *acts;
     } rows[] = {
-        {kPlayer, "Play", "play"},     {kPlayer, "Pause", "stop"},         {kPlayer, "Stop", "stop"},
-        {kPlayer, "PlayPause", "playPause"}, {kPlayer, "Next", "next"},   {kPlayer, "Previous", "previous"},
-        {kRoot, "Raise", "raise"},     {kRoot, "Quit", "quit"},
+        {kPlayer, "Play", "play"},           {kPlayer, "Pause", "stop"}, {kPlayer, "Stop", "stop"},
+        {kPlayer, "PlayPause", "playPause"}, {kPlayer, "Next", "next"},  {kPlayer, "Previous", "previous"},
+        {kRoot, "Raise", "raise"},           {kRoot, "Quit", "quit"},
     };
     for (const auto &row : rows) {
         player.calls.clear();
@@ -242,7 +244,8 @@ TEST_F(Mpris, PropertiesChanged)
     const QVariantMap changed = log.changes.constFirst();
     EXPECT_EQ(QStringList(changed.keys()), (QStringList{"Metadata", "PlaybackStatus"}));
     EXPECT_EQ(changed.value("PlaybackStatus").toString(), QStringLiteral("Playing"));
-    EXPECT_EQ(qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString(), QStringLiteral("next.mp3"));
+    EXPECT_EQ(qdbus_cast<QVariantMap>(changed.value("Metadata")).value("xesam:title").toString(),
+              QStringLiteral("next.mp3"));
 
     player.current = RemoteTrack{};
     controls.changed();

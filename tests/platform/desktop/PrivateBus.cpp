@@ -25,7 +25,8 @@ Daemon *s_system = nullptr;
 Daemon *startDaemon()
 {
     auto *daemon = new Daemon;
-    daemon->process.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon->process.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                          QStringLiteral("--print-address=1")});
     if (!daemon->process.waitForStarted(5000) || !daemon->process.waitForReadyRead(5000)) {
         delete daemon;
         return nullptr;
@@ -43,7 +44,8 @@ public:
             return;
         }
         QProcess probe;
-        probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbus, gi.repository.GLib")});
+        probe.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import dbus, gi.repository.GLib")});
         if (!probe.waitForFinished(10000) || probe.exitCode() != 0) {
             s_problem = QStringLiteral("python3-dbus or python3-gi is not installed (scripts/install-deps.sh --test)");
             return;
@@ -73,14 +75,16 @@ QString privateBusProblem() { return s_problem; }
 QString sessionBusAddress() { return s_session ? s_session->address : QString(); }
 QString systemBusAddress() { return s_system ? s_system->address : QString(); }
 
-RecordingServices::RecordingServices(const QStringList &roles, bool onSystemBus) : m_process(std::make_unique<QProcess>())
+RecordingServices::RecordingServices(const QStringList &roles, bool onSystemBus)
+    : m_process(std::make_unique<QProcess>())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), onSystemBus ? systemBusAddress() : sessionBusAddress());
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(MIRVANE_RECORDER)} + roles);
-    m_ready = m_process->waitForStarted(5000) && !lines(1, 10000).isEmpty() && m_lines.takeFirst() == QLatin1String("ready");
+    m_ready =
+        m_process->waitForStarted(5000) && !lines(1, 10000).isEmpty() && m_lines.takeFirst() == QLatin1String("ready");
 }
 
 RecordingServices::~RecordingServices()

@@ -2,9 +2,9 @@
 // a second, and each reason is told once on standard error. SDL is the real one on its dummy
 // driver, with the device made to fail the first opens.
 
+#include "platform/media/AudioOutput.h"
 #include "platform/core/Error.h"
 #include "platform/core/VirtualClock.h"
-#include "platform/media/AudioOutput.h"
 #include "platform/media/SdlMediaDevice.h"
 #include "tests/platform/media/FakeSdl.h"
 

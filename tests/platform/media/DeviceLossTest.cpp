@@ -195,7 +195,8 @@ TEST_F(DeviceLoss, NothingUntilAServerAnswers)
             other.open(kTrack);
             ADD_FAILURE() << "a track opened without a device";
         } catch (const platform::MediaDeviceError &e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("No audio output device ("))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("No audio output device (")))
+                << e.message().toStdString();
         }
         player.playLooping(tone);
         EXPECT_FALSE(player.playing());

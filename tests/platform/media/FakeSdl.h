@@ -16,7 +16,7 @@ namespace fake_sdl {
 struct State {
     std::atomic<int> openAttempts{0};
     std::atomic<int> openFailuresLeft{0};
-    QByteArray openFailure;          // the reason the failing opens give
+    QByteArray openFailure;             // the reason the failing opens give
     std::atomic<int> decodesStarted{0}; // sound decodes begun (one per sound decoded)
     std::atomic<bool> decoderHeld{false};
     std::atomic<int> threadStatesFreed{0}; // SDL_TLSCleanup calls

@@ -1,7 +1,7 @@
 // The JPEG picture: what each kind of file gives at load and at its first drawing.
 
-#include "platform/core/Error.h"
 #include "platform/media/JpegPicture.h"
+#include "platform/core/Error.h"
 #include "testing/JpegFixtures.h"
 
 #include <QDir>
@@ -65,6 +65,7 @@ Keep bytesOf(const QString &path, const QByteArray &bytes)
 
 QString number(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
 
+// clang-format off
 const Fixture kFixtures[] = {
     {"Valid", [](const QString &p) { return bytesOf(p, bands()); }, {}, {}, kRed, kBlue},
     {"ValidProgressive", [](const QString &p) { return bytesOf(p, bands(fx::Coding::Progressive)); }, {}, {}, kRed,
@@ -127,6 +128,7 @@ const Fixture kFixtures[] = {
      },
      QStringLiteral("Cannot open file \"%1\". Permission denied"), {}, 0, 0},
 };
+// clang-format on
 
 void PrintTo(const Fixture &f, std::ostream *os) { *os << f.name; }
 
@@ -208,7 +210,8 @@ TEST(JpegPicture, CapIsWhatDecodingAllocates)
             picture = JpegPicture::fromData(row.file);
         } catch (const Error &e) {
             EXPECT_FALSE(row.loads) << e.message().toStdString();
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("JPEG picture too large: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("JPEG picture too large: ")))
+                << e.message().toStdString();
             continue;
         }
         EXPECT_TRUE(row.loads);

@@ -1,8 +1,8 @@
 // The hidden media player control over a test device: what it passes on, and the error it
 // raises itself when no device is open.
 
-#include "platform/core/Error.h"
 #include "platform/media/MediaPlayer.h"
+#include "platform/core/Error.h"
 #include "tests/support/FakeMediaDevice.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the file holds at every position, however the decoders mix small reads, large reads and
 // seeks, as a plain read of the file at that offset would.
 
-#include "platform/media/SdlApi.h"
 #include "platform/media/SdlFile.h"
+#include "platform/media/SdlApi.h"
 #include "tests/support/TempFolder.h"
 
 #include <QByteArray>
@@ -79,7 +79,7 @@ TEST_F(SdlFile, ReadsAndSeeksGiveTheFileAsItIs)
             position = std::min<Sint64>(position + Sint64(count * size), std::max<Sint64>(position, bytes.size()));
         } else {
             const int whence = choice == 6 ? RW_SEEK_SET : choice == 7 ? RW_SEEK_END : RW_SEEK_CUR;
-            const Sint64 offset = whence == RW_SEEK_SET ? Sint64(random() % 110'000)
+            const Sint64 offset = whence == RW_SEEK_SET   ? Sint64(random() % 110'000)
                                   : whence == RW_SEEK_END ? -Sint64(random() % 1000)
                                                           : Sint64(random() % 40'000) - 20'000;
             const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_END ? bytes.size() : position;

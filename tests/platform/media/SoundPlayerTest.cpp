@@ -58,8 +58,8 @@ QByteArray wavOf(quint16 tag, int channels, int rate, int bits, int dataBytes, c
     out.writeRawData("RIFF", 4);
     out << quint32(36 + dataBytes);
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << tag << quint16(channels) << quint32(rate) << quint32(rate * frameBytes)
-        << quint16(frameBytes) << quint16(bits);
+    out << quint32(16) << tag << quint16(channels) << quint32(rate) << quint32(rate * frameBytes) << quint16(frameBytes)
+        << quint16(bits);
     out.writeRawData("data", 4);
     out << quint32(dataBytes);
     return bytes + QByteArray(dataBytes, sample);

@@ -14,9 +14,9 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::FolderTree;
@@ -50,10 +50,16 @@ protected:
         }
         return *m_tree;
     }
-    void waitForReads() { ASSERT_TRUE(QTest::qWaitFor([this] { return !m_tree->folders()->reading(); }, 10000)); }
+    void waitForReads()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_tree->folders()->reading(); }, 10000));
+    }
 
     QModelIndex root() { return tree().folders()->rootIndex(); }
-    QModelIndex child(const QModelIndex &parent, const QByteArray &name) { return tree().folders()->child(parent, name); }
+    QModelIndex child(const QModelIndex &parent, const QByteArray &name)
+    {
+        return tree().folders()->child(parent, name);
+    }
     QStringList shownChildren(const QModelIndex &parent)
     {
         QStringList names;
@@ -86,8 +92,8 @@ TEST_F(FolderTreeTest, ShowsTheDesktopsFolders)
     EXPECT_EQ(tree().model()->rowCount(), 1);
     EXPECT_EQ(root().data().toString(), QStringLiteral("Desktop"));
     EXPECT_TRUE(tree().isExpanded(root()));
-    EXPECT_EQ(shownChildren(root()), (QStringList{"Home", "Computer", "A", "a2", "a10", "b",
-                                                  QStringLiteral("bad\uFFFD"), "link"}));
+    EXPECT_EQ(shownChildren(root()),
+              (QStringList{"Home", "Computer", "A", "a2", "a10", "b", QStringLiteral("bad\uFFFD"), "link"}));
     EXPECT_EQ(tree().folders()->path(child(root(), "bad\xff")), desktop + "/bad\xff");
     EXPECT_EQ(tree().folders()->path(child(root(), "Home")), home);
     EXPECT_EQ(tree().indentation(), 19);
@@ -284,8 +290,7 @@ TEST_F(FolderTreeTest, RenameFailures)
     EXPECT_FALSE(model.setData(a2, QString(), Qt::EditRole));
     EXPECT_FALSE(model.setData(a2, QStringLiteral("a2"), Qt::EditRole));
     QTest::qWait(1); // the reports come once the editor would have closed
-    EXPECT_EQ(services.errors->messages,
-              (QStringList{"Rename to b failed.", "Rename to ../escaped failed."}));
+    EXPECT_EQ(services.errors->messages, (QStringList{"Rename to b failed.", "Rename to ../escaped failed."}));
     EXPECT_TRUE(QFileInfo(QFile::decodeName(desktop + "/a2")).isDir());
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(base + "/escaped")));
     EXPECT_EQ(a2.data().toString(), QStringLiteral("a2"));

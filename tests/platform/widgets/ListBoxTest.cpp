@@ -1,8 +1,8 @@
 // The play list control: entries keep their bytes, selection from code is silent, and only
 // the user's clicks and keys raise userClicked().
 
-#include "platform/core/Error.h"
 #include "platform/widgets/ListBox.h"
+#include "platform/core/Error.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -129,7 +129,9 @@ TEST_F(ListBoxTest, OutOfSpace)
 {
     list.clear();
     list.setCapacity(2);
-    EXPECT_EQ(listError([&] { list.addItems({"a.mp3", "b.mp3", "c.mp3"}); }),
+    EXPECT_EQ(listError([&] {
+                  list.addItems({"a.mp3", "b.mp3", "c.mp3"});
+              }),
               QStringLiteral("Unable to insert a line"));
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(list.itemName(1), QByteArray("b.mp3"));

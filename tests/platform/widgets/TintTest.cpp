@@ -27,7 +27,8 @@ QImage filled(QSize size, QColor colour, QImage::Format format = QImage::Format_
 QRgb expected(QRgb picture, QRgb colour, int opacity)
 {
     auto mix = [&](int p, int c) { return int(std::lround((p * (255.0 - opacity) + c * double(opacity)) / 255)); };
-    return qRgb(mix(qRed(picture), qRed(colour)), mix(qGreen(picture), qGreen(colour)), mix(qBlue(picture), qBlue(colour)));
+    return qRgb(mix(qRed(picture), qRed(colour)), mix(qGreen(picture), qGreen(colour)),
+                mix(qBlue(picture), qBlue(colour)));
 }
 
 } // namespace
