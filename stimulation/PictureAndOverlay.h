@@ -39,8 +39,8 @@ private:
     // Puts the hidden windows on that monitor before a show.
     void moveToScreenToCover();
     void checkTakenAway();
-    // Gives the focus on to the picture window when another program's window lies above the
-    // focused overlay.
+    // Gives the focus on to the picture window when any window lies above the shown overlay
+    // (a panel, or the program's own menu window).
     void liftAbovePanels();
 
     PictureWindow &m_picture;
