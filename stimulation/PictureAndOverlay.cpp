@@ -193,9 +193,8 @@ void PictureAndOverlay::liftAbovePanels()
     // to it with it, but it now and then leaves both stimulation windows among the ordinary
     // ones, under the panel, when the overlay takes the focus on the title window's restore.
     // The focus moving on to the picture window, their owner, lifts both; the overlay stays
-    // above it and Escape leaves from either. fluxbox, after "show desktop" and back, left the
-    // menu window above the mode, which the same move mends. Checked once the window manager
-    // has settled after the overlay's show and after its focus.
+    // above it and Escape leaves from either. Checked once the window manager has settled
+    // after the overlay's show and after its focus.
     if (!m_overlay.isVisible() || !m_picture.isVisible() || m_overlay.isMinimized())
         return;
     const std::vector<WId> stacking = x11::clientStacking();

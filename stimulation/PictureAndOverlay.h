@@ -39,8 +39,7 @@ private:
     // Puts the hidden windows on that monitor before a show.
     void moveToScreenToCover();
     void checkTakenAway();
-    // Gives the focus on to the picture window when any window lies above the shown overlay
-    // (a panel, or the program's own menu window).
+    // Gives the focus on to the picture window when any window lies above the shown overlay.
     void liftAbovePanels();
 
     PictureWindow &m_picture;
