@@ -52,7 +52,7 @@ void TitleWindow::createControls()
         {&TitleWindow::studioLine, "studioLine", {192, 264, 469, 37}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
          {"MS Sans Serif", 35, QFont::Bold, QFont::StyleItalic, colours::white}},
         // Designed 32, 512; 55 x 24: widened about the same centre, since Times New Roman's
-        // bold "About" at this height is 56 pixels wide, in Liberation Serif as in the original.
+        // bold "About" at this height is 56 pixels wide (Liberation Serif, which has its metrics).
         {&TitleWindow::aboutLink, "aboutLink", {31, 512, 57, 24}, QStringLiteral("About"), linkFont,
          Background::Transparent, Sizing::Fixed, Qt::AlignCenter, Wrap::No, &TitleWindow::openAbout},
         {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"), linkFont,
