@@ -21,6 +21,15 @@ open_menu
 sleep 0.5
 
 visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# gone NAME: until the named window is no longer visible (10 s at most: under the sanitizers
+# a key takes its time to arrive, and a click sent before the mode has left lands on it).
+gone() {
+  for _ in $(seq 1 100); do
+    visible "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
 notice_title='^Mirvane "Solenne"$'
 
 # The notice, first answered with Escape, then with Enter ("Start", the default).
@@ -38,7 +47,7 @@ sleep 0.3
 xdotool key Return
 wait_for_window '^Form5$' 15 >/dev/null || fail "Enter on the notice did not start the mode"
 xdotool key Escape
-sleep 0.5
+gone Form5 && gone Form2 || fail "Escape did not leave the mode the notice started"
 echo "notice: Escape starts nothing, Enter starts the mode"
 
 # The three mode buttons of the menu window, at their centres; no notice any more.
@@ -51,9 +60,8 @@ for y in 60 108 156; do
   seen=$(flickers 640 700) || fail "mode at $y: not both red and green on top:$seen"
   echo "mode at $y flickers:$seen"
   xdotool key Escape
-  sleep 0.5
-  ! visible Form5 || fail "mode at $y: Escape left the overlay up"
-  ! visible Form2 || fail "mode at $y: Escape left the picture window up"
+  gone Form5 || fail "mode at $y: Escape left the overlay up"
+  gone Form2 || fail "mode at $y: Escape left the picture window up"
 done
 
 # The clicks: the overlay goes first, then the picture window.
