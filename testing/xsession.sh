@@ -247,6 +247,18 @@ wait_for_window() {
   return 1
 }
 
+# wait_for_focus WINDOW SECONDS: until the X keyboard focus is on the window. A key sent as
+# soon as a window is mapped goes to the window the focus is leaving, and under the sanitizers
+# the focus takes its time to follow.
+wait_for_focus() {
+  local i
+  for i in $(seq 1 $(( $2 * 10 ))); do
+    [ "$(xdotool getwindowfocus 2>/dev/null || true)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # net_wm_state WINDOW: the window's _NET_WM_STATE atoms, one a line.
 net_wm_state() {
   xprop -id "$1" _NET_WM_STATE | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' ' | grep . || true

@@ -45,7 +45,8 @@ xdotool mousemove --window "$menu" 392 60 click 1
 wait_for_window "$notice_title" 5 >/dev/null || fail "the notice did not ask again after Escape"
 sleep 0.3
 xdotool key Return
-wait_for_window '^Form5$' 15 >/dev/null || fail "Enter on the notice did not start the mode"
+overlay=$(wait_for_window '^Form5$' 15) || fail "Enter on the notice did not start the mode"
+wait_for_focus "$overlay" 10 || fail "the mode the notice started has no keyboard focus"
 xdotool key Escape
 gone Form5 && gone Form2 || fail "Escape did not leave the mode the notice started"
 echo "notice: Escape starts nothing, Enter starts the mode"
@@ -53,12 +54,13 @@ echo "notice: Escape starts nothing, Enter starts the mode"
 # The three mode buttons of the menu window, at their centres; no notice any more.
 for y in 60 108 156; do
   xdotool mousemove --window "$menu" 392 "$y" click 1
-  wait_for_window '^Form5$' 15 >/dev/null || fail "mode at $y: the overlay did not appear"
+  overlay=$(wait_for_window '^Form5$' 15) || fail "mode at $y: the overlay did not appear"
   visible Form2 || fail "mode at $y: the picture window did not appear"
   ! visible "${notice_title:1:-1}" || fail "mode at $y: the notice asked again"
   sleep 0.3
   seen=$(flickers 640 700) || fail "mode at $y: not both red and green on top:$seen"
   echo "mode at $y flickers:$seen"
+  wait_for_focus "$overlay" 10 || fail "mode at $y: the overlay has no keyboard focus"
   xdotool key Escape
   gone Form5 || fail "mode at $y: Escape left the overlay up"
   gone Form2 || fail "mode at $y: Escape left the picture window up"
