@@ -114,6 +114,17 @@ bool deviceGone(const SdlApi *api)
     return gone;
 }
 
+// SDL fills its table of the processor's features, and from it its sample converters, at their
+// first use, with no lock: a mode sound decoding on its worker while a track loaded on this
+// thread found them half filled now and then, and one of the two had no converter ("No
+// conversion from source format to float available"). One conversion made here, on the
+// thread that opens the output and before any user of it starts a worker, fills them.
+void fillSdlConversionTables(const SdlApi *api)
+{
+    SDL_AudioCVT conversion;
+    api->SDL_BuildAudioCVT(&conversion, AUDIO_S16LSB, 1, 22050, AUDIO_F32SYS, 2, 44100);
+}
+
 void closeMixer(const SdlApi *api)
 {
     api->Mix_SetPostMix(nullptr, nullptr);
@@ -200,6 +211,7 @@ bool AudioOutput::open(qint64 minIntervalMs)
         return fail(reason);
     }
     sdl->Mix_AllocateChannels(8);
+    fillSdlConversionTables(sdl);
     const char *driver = sdl->SDL_GetCurrentAudioDriver();
     s_driver = driver ? QByteArray(driver) : QByteArray("?");
     s_held.store(false, std::memory_order_relaxed);

@@ -21,6 +21,7 @@
     X(SDL_AllocRW)                                                                                                     \
     X(SDL_FreeRW)                                                                                                      \
     X(SDL_RWFromConstMem)                                                                                              \
+    X(SDL_BuildAudioCVT)                                                                                               \
     X(SDL_NewAudioStream)                                                                                              \
     X(SDL_AudioStreamPut)                                                                                              \
     X(SDL_AudioStreamGet)                                                                                              \

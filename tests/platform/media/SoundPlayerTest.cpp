@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <SDL.h>
@@ -204,6 +205,61 @@ TEST_F(SoundOutput, PlaysAlongsideMusicAndOtherSounds)
     Mix_FreeMusic(music);
     Mix_HaltChannel(channel);
     Mix_FreeChunk(other);
+}
+
+// SDL fills its tables of the processor's features and of its converters at their first use,
+// unguarded: right after the process's first open of the output, a sound's decoder on its
+// worker and a track loading on this thread convert at the same moment, and both have a
+// converter. Only the first conversions of a process can show it: the test that runs many
+// processes runs this one in each.
+TEST_F(SoundOutput, ConvertsOnTwoThreadsAtOnceRightAfterTheFirstOpen)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    std::atomic<int> ready{0};
+    const auto convert = [&]() -> std::string {
+        ++ready;
+        while (ready.load() < 2) {}
+        SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16LSB, 1, 22050, format, Uint8(channels), frequency);
+        if (!stream)
+            return SDL_GetError();
+        SDL_FreeAudioStream(stream);
+        return std::string();
+    };
+    std::string workerError;
+    std::thread worker([&] { workerError = convert(); });
+    const std::string error = convert();
+    worker.join();
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(workerError, "");
+}
+
+TEST(SoundOutputProcesses, ConvertOnTwoThreadsAtOnceRightAfterTheFirstOpen)
+{
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    const QStringList arguments{
+        QStringLiteral("--gtest_filter=SoundOutput.ConvertsOnTwoThreadsAtOnceRightAfterTheFirstOpen")};
+    constexpr int kProcesses = 96, kAtOnce = 8;
+    int failed = 0;
+    for (int started = 0; started < kProcesses; started += kAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (int i = 0; i < kAtOnce; ++i) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessChannelMode(QProcess::MergedChannels);
+            running.back()->start(self, arguments);
+        }
+        for (const auto &process : running) {
+            ASSERT_TRUE(process->waitForFinished(30000));
+            if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+                ++failed;
+                ADD_FAILURE() << process->readAll().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << kProcesses;
 }
 
 // Whatever goes wrong, the answer is silence, never an error: no such file, files that are
