@@ -27,9 +27,10 @@ test_pkgs+=(dbus playerctl python3-dbus python3-gi suckless-tools)
 test_pkgs+=(xscreensaver)
 # the sound server's restart: a real PulseAudio with its command-line clients:
 test_pkgs+=(pulseaudio pulseaudio-utils)
-# the other desktops' window managers: xfwm4 with its panel, marco, mutter and KWin (about 280
-# packages, some 400 MB, installed in about a minute):
+# the other desktops' window managers: xfwm4 with its panel, marco, mutter, KWin and muffin
+# (about 290 packages, some 400 MB, installed in about a minute):
 test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze)
+test_pkgs+=(muffin cinnamon-settings-daemon)
 # a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
 test_pkgs+=(sway grim wtype)
 # a file system that stops answering: a FUSE mount whose listings and reads sleep:

@@ -1,7 +1,7 @@
 # Helpers for tests and benchmarks that need a real X server: Xvfb on a free display with a
 # window manager. Source it; call start_x_session and stop_x_session. The window manager is
 # openbox unless X_WM says fluxbox, xfwm4 (X_COMPOSITOR=on|off, with its panel), mutter,
-# kwin or marco (each with a tint2 dock), or none (as NO_WM=1 does).
+# kwin, muffin or marco (each with a tint2 dock), or none (as NO_WM=1 does).
 # have_wm NAME tells whether that window manager is installed.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -37,7 +37,7 @@ start_x_session() {
       ;;
     fluxbox) start_fluxbox ;;
     xfwm4) start_xfwm4 ;;
-    mutter | kwin | marco) start_desktop_wm "$wm" ;;
+    mutter | kwin | marco | muffin) start_desktop_wm "$wm" ;;
     none) ;;
     *) fail "unknown window manager $wm" ;;
   esac
@@ -67,6 +67,7 @@ wm_programs() {
     mutter) echo "mutter dbus-launch tint2" ;;
     kwin) echo "kwin_x11 dbus-launch tint2" ;;
     marco) echo "marco dbus-launch tint2" ;;
+    muffin) echo "muffin dbus-launch tint2" ;;
     *) echo "$1" ;;
   esac
 }
@@ -96,7 +97,8 @@ start_xfwm4() {
   wait_for_strut 40 || fail "the xfce4 panel never took its room"
 }
 
-# mutter (--x11), kwin_x11 or marco (X_COMPOSITOR=on|off) with a tint2 dock at the bottom.
+# mutter (--x11), kwin_x11, muffin or marco (X_COMPOSITOR=on|off) with a tint2 dock at the
+# bottom.
 start_desktop_wm() {
   have_wm "$1" || fail "$1 is not installed"
   WM_HOME=$(mktemp -d)
@@ -105,6 +107,7 @@ start_desktop_wm() {
   case "$1" in
     mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
+    muffin) muffin --replace --sm-disable >/dev/null 2>&1 & ;;
     marco)
       if [ "${X_COMPOSITOR:-on}" = on ]; then marco --replace --composite >/dev/null 2>&1 &
       else marco --replace --no-composite >/dev/null 2>&1 &

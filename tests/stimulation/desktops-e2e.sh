@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A mode on a desktop's window manager: desktops-e2e.sh EXE WM [on|off], WM one of xfwm4
-# (with xfce4-panel; its compositor on or off), mutter, kwin, marco (each with a tint2 dock
-# reserving a strip; marco's compositor on or off), openbox (with tint2) or fluxbox (with its
-# toolbar). Skips (77) when WM is not installed.
+# (with xfce4-panel; its compositor on or off), mutter, kwin, muffin, marco (each with a tint2
+# dock reserving a strip; marco's compositor on or off), openbox (with tint2) or fluxbox (with
+# its toolbar). Skips (77) when WM is not installed.
 # - the overlay lies above the picture window, both full screen, and its flicker is seen
 #   at a point of the picture and inside the panel's strip; no window asks for attention;
 # - Escape leaves, and the keyboard focus is back in the menu window;
