@@ -6,12 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-constexpr int kBevelWidth = 5;
-
-} // namespace
-
 PanelButton::PanelButton(QWidget *parent) : ClickableWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
 void PanelButton::setCaption(const QString &caption)

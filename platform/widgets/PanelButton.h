@@ -11,6 +11,7 @@ class PanelButton : public ClickableWidget {
     Q_OBJECT
 public:
     enum class Border { None, Single };
+    static constexpr int kBevelWidth = 5; // the caption is drawn centred inside it
 
     explicit PanelButton(QWidget *parent);
 

@@ -1,6 +1,8 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/AppWindow.h"
+#include "platform/widgets/FlatButton.h"
 #include "platform/widgets/Label.h"
+#include "platform/widgets/PanelButton.h"
 #include "tests/support/TestServices.h"
 
 #include <QFontInfo>
@@ -59,4 +61,38 @@ TEST_F(ProgramTest, EveryLabelShowsItsTextWhole)
         }
     }
     EXPECT_GE(measured, 20); // the title window, the About box and the menu window's labels
+}
+
+// The buttons' captions, drawn in their own fonts, fit inside the buttons' bevels, in the
+// designed families and where only another family is there (they do not shrink: every one
+// leaves room to spare in both, and this is what tells when one no longer does).
+TEST_F(ProgramTest, EveryButtonShowsItsCaptionWhole)
+{
+    int measured = 0;
+    const auto check = [&](QWidget *button, const QString &caption, const QRect &inside, const std::string &name) {
+        const QString expected = onlyFamily().isEmpty() ? installedFamily(button->font().family()) : onlyFamily();
+        ASSERT_FALSE(expected.isEmpty()) << name << " names a family no layout was designed for: "
+                                         << button->font().family().toStdString();
+        EXPECT_EQ(drawnFamily(button->font()), expected.toStdString()) << name;
+        // The ink, not the line's box: a caption's line may reach into the bevel, which is
+        // drawn first, and nothing there is lost.
+        const QRect ink = QFontMetrics(button->font()).tightBoundingRect(QString(caption).remove(QLatin1Char('&')));
+        EXPECT_LE(ink.width(), inside.width())
+            << name << " cuts its caption: " << ink.width() << " px wide in " << inside.width();
+        EXPECT_LE(ink.height(), inside.height())
+            << name << " cuts its caption: " << ink.height() << " px high in " << inside.height();
+        ++measured;
+    };
+    for (platform::AppWindow *window : app().windows()) {
+        window->ensurePolished();
+        const QString title = window->windowTitle();
+        for (platform::PanelButton *b : window->findChildren<platform::PanelButton *>()) {
+            const int bevel = platform::PanelButton::kBevelWidth;
+            check(b, b->caption(), b->rect().adjusted(bevel, bevel, -bevel, -bevel),
+                  (title + '/' + b->objectName()).toStdString());
+        }
+        for (platform::FlatButton *b : window->findChildren<platform::FlatButton *>())
+            check(b, b->caption(), b->rect(), (title + '/' + b->objectName()).toStdString());
+    }
+    EXPECT_GE(measured, 12); // the Close buttons, the menu window's eight and its player's
 }
