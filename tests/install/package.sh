@@ -33,7 +33,9 @@ grep -q '^ Mirvane offers .*' <<<"$(field Description)" || fail "the description
 grep -q 'photosensitive epilepsy' <<<"$(field Description)" || fail "the description lacks the warning"
 depends=$(field Depends)
 echo "Depends: $depends"
-for needed in 'libsdl2-2.0-0' 'libsdl2-mixer-2.0-0 (>= 2.6.0)' 'libqt6widgets6' 'libjpeg62-turbo' 'libc6'; do
+# the fonts the layouts are drawn for (platform/widgets/Fonts.h) come with the package
+for needed in 'libsdl2-2.0-0' 'libsdl2-mixer-2.0-0 (>= 2.6.0)' 'libqt6widgets6' 'libjpeg62-turbo' 'libc6' \
+  fonts-dejavu-core fonts-liberation2; do
   grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends reads: $(field Recommends)"
