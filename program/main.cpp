@@ -33,8 +33,10 @@ int main(int argc, char **argv)
                      "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
         return 2;
     }
-    // Window positions and the overlay's opacity need X11: on a Wayland session prefer
-    // XWayland when it is there and the user has not chosen a platform.
+    // A Wayland compositor chooses where windows go, so the designed places and the title
+    // window's growth to the work area only hold on X11: on a Wayland session prefer XWayland
+    // when it is there and the user has not chosen a platform. Without it the program runs on
+    // Qt's Wayland platform (qt6-wayland), which the modes look the same on.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
