@@ -33,8 +33,9 @@ public:
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
-    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
-    QStringList supportedMimeTypes() const { return {QStringLiteral("audio/mpeg")}; }
+    // What OpenUri would open: nothing, as the player plays its chosen folder only.
+    QStringList supportedUriSchemes() const { return {}; }
+    QStringList supportedMimeTypes() const { return {}; }
 
 public slots:
     void Raise();

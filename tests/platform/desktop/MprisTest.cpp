@@ -140,6 +140,9 @@ TEST_F(Mpris, Properties)
         EXPECT_TRUE(property(kRoot, yes).toBool()) << yes;
     for (const char *no : {"HasTrackList", "Fullscreen", "CanSetFullscreen"})
         EXPECT_FALSE(property(kRoot, no).toBool()) << no;
+    // OpenUri opens nothing, so nothing is offered to it.
+    for (const char *none : {"SupportedUriSchemes", "SupportedMimeTypes"})
+        EXPECT_EQ(property(kRoot, none).toStringList(), QStringList()) << none;
 
     EXPECT_EQ(property(kPlayer, "PlaybackStatus").toString(), QStringLiteral("Stopped"));
     EXPECT_EQ(property(kPlayer, "Position").toLongLong(), 2500000);
