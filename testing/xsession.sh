@@ -76,8 +76,9 @@ have_wm() {
   for p in $(wm_programs "$1"); do command -v "$p" >/dev/null || return 1; done
 }
 
-# A session bus of its own for the desktops that want one; gone with the X session.
-start_session_bus() {
+# A session bus of its own (dbus-launch) for the desktops that want one; gone with the X
+# session. The tests of the program on the bus start theirs with tests/e2e/session-bus.sh.
+start_desktop_bus() {
   eval "$(dbus-launch --sh-syntax)"
   BUS_PID=$DBUS_SESSION_BUS_PID
 }
@@ -88,7 +89,7 @@ start_xfwm4() {
   have_wm xfwm4 || fail "xfwm4 or xfce4-panel is not installed"
   WM_HOME=$(mktemp -d)
   export XDG_CONFIG_HOME="$WM_HOME/config" XDG_CACHE_HOME="$WM_HOME/cache"
-  start_session_bus
+  start_desktop_bus
   xfwm4 --compositor="${X_COMPOSITOR:-off}" >/dev/null 2>&1 &
   WM_PID=$!
   sleep 1
@@ -103,7 +104,7 @@ start_desktop_wm() {
   have_wm "$1" || fail "$1 is not installed"
   WM_HOME=$(mktemp -d)
   export XDG_CONFIG_HOME="$WM_HOME/config" XDG_CACHE_HOME="$WM_HOME/cache"
-  start_session_bus
+  start_desktop_bus
   case "$1" in
     mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
