@@ -14,11 +14,18 @@
 
 namespace {
 
-// Qt aborts with a long trace when there is no display; a user deserves one clear line.
-bool haveDisplay()
+// Qt aborts with a long trace when there is no display; a user deserves one clear line. A
+// platform or display named on the command line is Qt's to open, as it is in the environment.
+bool haveDisplay(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         return true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        for (const char *option : {"-platform", "--platform", "-display", "--display"})
+            if (argument == option || argument.startsWith(QByteArray(option) + '='))
+                return true;
+    }
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
@@ -28,7 +35,7 @@ int main(int argc, char **argv)
 {
     if (const std::optional<int> status = answerInformationOptions(argc, argv))
         return *status;
-    if (!haveDisplay()) {
+    if (!haveDisplay(argc, argv)) {
         std::fprintf(stderr,
                      "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
         return 2;

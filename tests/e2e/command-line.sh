@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # --help and --version answer on standard output with status 0, with no display at all, and
 # touch neither a settings file that is there nor the folder where one would be made. Any
-# other argument is ignored as before: without a display the program still says it has none.
+# other argument is ignored as before: without a display the program still says it has none,
+# unless Qt's own -platform names one.
 set -euo pipefail
 exe=$(readlink -f "$1")
 here=$(dirname "$(readlink -f "$0")")
@@ -32,4 +33,11 @@ run -platform xcb --help
 run --no-such-option
 [ "$status" = 2 ] && grep -q 'no graphical display' "$work/err" ||
   fail "an unknown option without a display: status $status, $(cat "$work/err")"
+# Qt's own -platform names where the windows go, with no display variable at all.
+set +e
+timeout 3 ./mirvane -platform offscreen >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" != 2 ] && ! grep -q 'no graphical display' "$work/err" ||
+  fail "-platform offscreen without a display variable: status $status, $(cat "$work/err")"
 echo "PASS: --help and --version"
