@@ -25,6 +25,13 @@ QString installedFamily(const QString &designed)
     return QString();
 }
 
+// The family a widget's designed font is to be drawn in: the installed one it stands for, or
+// the one family of the run's configuration. Empty for a family no layout was designed for.
+QString expectedFamily(const QFont &designed)
+{
+    return onlyFamily().isEmpty() ? installedFamily(designed.family()) : onlyFamily();
+}
+
 // Qt names the foundry too ("Nimbus Sans [URW ]") where two foundries ship one family.
 std::string drawnFamily(const QFont &font)
 {
@@ -45,7 +52,7 @@ TEST_F(ProgramTest, EveryLabelShowsItsTextWhole)
             if (Label::displayText(label->caption()).trimmed().isEmpty())
                 continue;
             const std::string name = (window->windowTitle() + '/' + label->objectName()).toStdString();
-            const QString expected = onlyFamily().isEmpty() ? installedFamily(label->font().family()) : onlyFamily();
+            const QString expected = expectedFamily(label->font());
             ASSERT_FALSE(expected.isEmpty())
                 << name << " names a family no layout was designed for: " << label->font().family().toStdString();
             const QFont drawn = label->drawnFont();
@@ -70,7 +77,7 @@ TEST_F(ProgramTest, EveryButtonShowsItsCaptionWhole)
 {
     int measured = 0;
     const auto check = [&](QWidget *button, const QString &caption, const QRect &inside, const std::string &name) {
-        const QString expected = onlyFamily().isEmpty() ? installedFamily(button->font().family()) : onlyFamily();
+        const QString expected = expectedFamily(button->font());
         ASSERT_FALSE(expected.isEmpty()) << name << " names a family no layout was designed for: "
                                          << button->font().family().toStdString();
         EXPECT_EQ(drawnFamily(button->font()), expected.toStdString()) << name;
