@@ -16,7 +16,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only what the program needs (the executable and the modes' sounds), not the tests and
+# benchmarks: a newcomer's first window comes minutes sooner.
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j$(JOBS) --target mirvane mode_sounds
 	$(BUILD)/mirvane
 
 # The tests, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Proves the README's contract where nothing else can hide a missing install step: a minimal
-# Debian 12 root (debootstrap --variant=minbase) given only what the README asks a user to
-# install first, the current commit cloned into it, and the README's test command run there
-# as root. Where no Debian archive answers, it says so in one line and runs the command on
-# this machine instead.
+# Debian root of the release named (debootstrap --variant=minbase) given only what the README
+# asks a user to install first, the current commit cloned into it, and the README's command
+# run there as root. Where this machine's apt names no Debian archive, or the archive does not
+# answer, it says so in one line and runs the command on this machine instead.
 #
-#   scripts/fresh-machine-test.sh [make target...]      (default: test)
+#   scripts/fresh-machine-test.sh [RELEASE] [make target...]
+#       RELEASE: trixie (Debian 13, the default), bookworm (12) or sid (unstable)
+#       targets: default test
 #
-# The base root (debootstrap plus the README's first line) is kept as a tarball, and the
-# packages apt downloads are kept too, in MIRVANE_FRESH_CACHE (default
-# /var/cache/mirvane-fresh-machine): every run still starts from that base and installs
-# everything else itself, it only downloads less. MIRVANE_FRESH_REBUILD=1 makes the base anew.
+# The archive is the one this machine's apt reaches Debian through, whatever release its
+# sources name: the same archive serves every release. Each release's base root (debootstrap
+# plus the README's first line) is kept as a tarball, and the packages apt downloads are kept
+# too, in MIRVANE_FRESH_CACHE (default /var/cache/mirvane-fresh-machine): every run still
+# starts from that base and installs everything else itself, it only downloads less.
+# MIRVANE_FRESH_REBUILD=1 makes the base anew.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
+suite=trixie
+case "${1:-}" in
+  trixie | bookworm | sid) suite=$1; shift ;;
+esac
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(test)
-suite=bookworm
 cache=${MIRVANE_FRESH_CACHE:-/var/cache/mirvane-fresh-machine}
 # What the README asks a user to have before its two commands, installed the way it says.
 readme_first_line='apt-get update && apt-get install -y git make'
@@ -37,20 +44,26 @@ if ! command -v debootstrap >/dev/null; then
     on_this_machine "debootstrap cannot be installed"
 fi
 
-# The archive this machine's apt uses, so the root reaches Debian the same way.
-mirror=$(apt-cache policy 2>/dev/null | awk -v s="$suite/main" '$3 == s && $2 ~ /^https?:/ { print $2; exit }')
-[ -n "$mirror" ] || mirror=http://deb.debian.org/debian
-wget -q -T 20 -t 2 -O /dev/null "$mirror/dists/$suite/Release" || on_this_machine "no Debian archive answers at $mirror"
+# The archive this machine's apt uses for Debian's own main component (not the security
+# archive, which holds no releases), so the root reaches Debian the same way.
+mirror=$(apt-cache policy 2>/dev/null | awk '
+  $2 ~ /^https?:/ && $3 ~ /\/main$/ { uri = $2; next }
+  uri != "" && $1 == "release" && $2 ~ /(^|,)o=Debian,/ && $2 ~ /(^|,)l=Debian,/ { print uri; exit }
+  { uri = "" }')
+[ -n "$mirror" ] || on_this_machine "this machine's apt sources name no Debian archive"
+wget -q -T 20 -t 2 -O /dev/null "$mirror/dists/$suite/Release" || on_this_machine "no Debian archive answers at $mirror for $suite"
 
-mkdir -p "$cache/archives/partial"
+# Each release downloads into its own folder, so two roots may run side by side.
+archives="$cache/archives-$suite"
+mkdir -p "$archives/partial"
 base="$cache/base-$suite.tar"
 started=$(date +%s)
 
 if [ ! -s "$base" ] || [ -n "${MIRVANE_FRESH_REBUILD:-}" ]; then
   echo "fresh-machine test: making a minimal $suite root (kept in $cache)"
   staging=$(mktemp -d "$cache/staging.XXXXXX")
-  debootstrap --variant=minbase --cache-dir="$cache/archives" "$suite" "$staging" "$mirror" > "$cache/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$cache/debootstrap.log"; rm -rf --one-file-system "$staging"; exit 1; }
+  debootstrap --variant=minbase --cache-dir="$archives" "$suite" "$staging" "$mirror" > "$cache/debootstrap-$suite.log" 2>&1 ||
+    { tail -n 20 "$cache/debootstrap-$suite.log"; rm -rf --one-file-system "$staging"; exit 1; }
   tar -C "$staging" -cf "$base.new" . && mv "$base.new" "$base"
   rm -rf --one-file-system "$staging"
 fi
@@ -89,7 +102,7 @@ bind sysfs /sys -t sysfs
 bind /dev /dev --rbind
 mount --make-rslave "$root/dev"
 bind shm /dev/shm -t tmpfs -o mode=1777,nosuid,nodev
-bind "$cache/archives" /var/cache/apt/archives --bind
+bind "$archives" /var/cache/apt/archives --bind
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # How this machine's apt reaches the archive (a proxy, an archive snapshot's dates), nothing more.
 apt-config dump | grep -E '^Acquire::(Check-Valid-Until|Check-Date|https?::Proxy) ' > "$root/etc/apt/apt.conf.d/00this-machine" || true
@@ -112,6 +125,6 @@ in_root "cd /root/mirvane && make ${targets[*]}" 2>&1 | tee "$root/make.log"
 status=${PIPESTATUS[0]}
 set -e
 echo
-echo "fresh-machine test: make ${targets[*]} exited $status after $(( $(date +%s) - started )) s; its summaries:"
+echo "fresh-machine test: $suite: make ${targets[*]} exited $status after $(( $(date +%s) - started )) s; its summaries:"
 grep -E 'tests passed|tests failed|Total Test time' "$root/make.log" || echo "(no test summary)"
 exit "$status"

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, and only
-# what is missing, so a second run costs nothing. Uses sudo only when not root.
+# what is missing, so a second run costs nothing. Uses sudo only when not root. The names
+# are Debian 12's and 13's (and unstable's); where a release lacks one, it is chosen below
+# from /etc/os-release.
+#
+# What it installs is recorded in /var/lib/mirvane/installed-packages, one name a line, added
+# to at each run: scripts/remove-deps.sh removes those again (the README's removal). They stay
+# marked as installed by hand until then, so that no unrelated `apt autoremove` takes them.
 set -euo pipefail
+
+# The release: 12 (bookworm), 13 (trixie), or unstable/testing, which has no VERSION_ID.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
 
 # The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
 # (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
@@ -16,7 +25,8 @@ package_pkgs=(dpkg-dev file)
 # and the X clients the end-to-end scripts drive and look with:
 test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils x11-xserver-utils xcompmgr)
 # sound and tracks made and measured; the sanitizer build; JPEG fixtures; the GTK colour chooser:
-test_pkgs+=(sox libsox-fmt-mp3 lame mpg123 clang libclang-rt-14-dev libjpeg-turbo-progs qt6-gtk-platformtheme)
+# (libclang-rt-dev is the sanitizer and fuzzer runtime of the release's own clang)
+test_pkgs+=(sox libsox-fmt-mp3 lame mpg123 clang libclang-rt-dev libjpeg-turbo-progs qt6-gtk-platformtheme)
 # the install tree's and the package's checks (validators, lintian, man, hardening-check):
 test_pkgs+=("${package_pkgs[@]}" desktop-file-utils appstream lintian man-db devscripts)
 # the layouts measured once more in a family they were not drawn for:
@@ -33,11 +43,16 @@ test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter 
 test_pkgs+=(muffin cinnamon-settings-daemon)
 # a native Wayland session: a headless sway, its screenshots (grim) and typed keys (wtype):
 test_pkgs+=(sway grim wtype)
-# a file system that stops answering: a FUSE mount whose listings and reads sleep:
-test_pkgs+=(python3-fusepy fuse3)
-# the code's layout (tests/format-check.sh): clang-format 14 by name, since other versions lay
-# out the same .clang-format differently:
-test_pkgs+=(clang-format-14)
+# a file system that stops answering: a FUSE mount whose listings and reads sleep (unstable
+# has no fusepy: that test skips there with its reason):
+test_pkgs+=(fuse3)
+[ "$release" = unstable ] || test_pkgs+=(python3-fusepy)
+# the code's layout (tests/format-check.sh): one clang-format by name, since versions lay out
+# the same .clang-format differently: 14 on Debian 12, 19 on 13 and unstable.
+case "$release" in
+  12) test_pkgs+=(clang-format-14) ;;
+  *) test_pkgs+=(clang-format-19) ;;
+esac
 
 want=("${build_pkgs[@]}")
 case "${1:-}" in
@@ -56,3 +71,6 @@ sudo=()
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+record=/var/lib/mirvane/installed-packages
+"${sudo[@]}" mkdir -p "${record%/*}"
+printf '%s\n' "${missing[@]}" | "${sudo[@]}" sh -c "cat - '$record' 2>/dev/null | sort -u > '$record.new' && mv '$record.new' '$record'"

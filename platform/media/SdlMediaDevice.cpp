@@ -20,6 +20,9 @@ namespace platform {
 
 namespace {
 
+// The device's music, typed (see m_music).
+Mix_Music *asMusic(void *music) { return static_cast<Mix_Music *>(music); }
+
 // A length the decoder cannot tell: the position never reaches it before the decoder ends.
 constexpr qint32 kUnknownLength = INT_MAX;
 
@@ -180,7 +183,7 @@ void SdlMediaDevice::close()
     if (m_music) {
         if (m_state == State::Playing)
             sdl()->Mix_HaltMusic();
-        sdl()->Mix_FreeMusic(m_music); // also halts it, should it still be the one playing
+        sdl()->Mix_FreeMusic(asMusic(m_music)); // also halts it, should it still be the one playing
     }
     m_music = nullptr;
     m_bytes.clear();
@@ -202,7 +205,7 @@ void SdlMediaDevice::refresh() const
 
 qint32 SdlMediaDevice::decoderPosition() const
 {
-    const double seconds = sdl()->Mix_GetMusicPosition(m_music);
+    const double seconds = sdl()->Mix_GetMusicPosition(asMusic(m_music));
     if (seconds >= 0)
         return secondsToMs(seconds);
     const auto elapsed = std::chrono::steady_clock::now() - m_playStarted;
@@ -238,7 +241,7 @@ void SdlMediaDevice::startAt(qint32 from)
     // A failure to start leaves the state Playing with a decoder that does not play, which the
     // next look at the position reports as the end: play failures are not reported.
     if (m_music)
-        sdl()->Mix_FadeInMusicPos(m_music, 1, 0, from / 1000.0);
+        sdl()->Mix_FadeInMusicPos(asMusic(m_music), 1, 0, from / 1000.0);
 }
 
 void SdlMediaDevice::play()
@@ -277,7 +280,7 @@ void SdlMediaDevice::outputLost()
         m_heldAt = position();
     if (m_music) {
         sdl()->Mix_HaltMusic();
-        sdl()->Mix_FreeMusic(m_music);
+        sdl()->Mix_FreeMusic(asMusic(m_music));
         m_music = nullptr;
     }
     m_suspended = true;

@@ -25,8 +25,6 @@
 #include <chrono>
 #include <memory>
 
-struct _Mix_Music;
-
 namespace platform {
 
 class SdlMediaDevice final : public MediaDevice, private AudioOutput::User {
@@ -67,9 +65,11 @@ private:
     // While the output is lost: no decoder, and m_heldAt is where a playing track goes on.
     bool m_suspended = false;
     qint32 m_heldAt = 0;
-    // nullptr while suspended, or after the file could not be opened again (a decoder that
-    // does not play).
-    _Mix_Music *m_music = nullptr;
+    // SDL_mixer's Mix_Music: nullptr while suspended, or after the file could not be opened
+    // again (a decoder that does not play). Untyped here because the struct behind the public
+    // name differs between SDL_mixer releases (_Mix_Music in 2.6, Mix_Music from 2.8), so no
+    // forward declaration fits both; the .cpp, which has the header, gives it its type.
+    void *m_music = nullptr;
     // The track's bytes, which the music reads while it plays.
     QByteArray m_bytes;
     // Counts the opens and closes: a late open is taken only if nothing came after it.
