@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: run test build deps test-deps sanitize bench clean install uninstall package package-test
+.PHONY: run test test-plain build deps test-deps sanitize bench clean install uninstall package package-test
 
 deps:
 	@scripts/install-deps.sh
@@ -24,11 +24,14 @@ run: deps
 	$(BUILD)/mirvane
 
 # The tests, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test: test-deps
+test: test-plain
+	$(MAKE) sanitize
+
+# The first of those passes alone: the tests of the build the program runs from.
+test-plain: test-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	$(MAKE) sanitize
 
 sanitize:
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DMIRVANE_SANITIZE=ON -DMIRVANE_BENCH=OFF
