@@ -47,8 +47,8 @@ test_pkgs+=(sway grim wtype)
 # has no fusepy: that test skips there with its reason):
 test_pkgs+=(fuse3)
 [ "$release" = unstable ] || test_pkgs+=(python3-fusepy)
-# the code's layout (tests/format-check.sh): one clang-format by name, since versions lay out
-# the same .clang-format differently: 14 on Debian 12, 19 on 13 and unstable.
+# the code's layout (tests/format-check.sh): clang-format 14 and 19 both keep it, and no
+# release has both: 14 on Debian 12, 19 on 13 and unstable.
 case "$release" in
   12) test_pkgs+=(clang-format-14) ;;
   *) test_pkgs+=(clang-format-19) ;;

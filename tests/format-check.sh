@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Every C++ file is laid out as .clang-format says, by clang-format 14 alone: other versions
-# lay out the same settings differently, so a file one of them accepts may fail here.
+# Every C++ file is laid out as .clang-format says. clang-format 14 (Debian 12's) and 19
+# (Debian 13's and unstable's) both keep that layout: the settings are read alike by both,
+# and the few constructs the two would break differently are written the way both agree on,
+# so a file either of them accepts passes with the other. The versions between are not
+# checked against the code, so only these two are used.
 # Usage: format-check.sh SOURCE_DIR. Lists the files a format would change and the first
-# places in each; exits 77 when clang-format-14 is missing.
+# places in each; exits 77 when neither clang-format-14 nor clang-format-19 is installed.
 set -euo pipefail
 src="$1"
-format=clang-format-14
-command -v "$format" >/dev/null || { echo "SKIP: $format not found (scripts/install-deps.sh --test)"; exit 77; }
+# The release's own version first (scripts/install-deps.sh installs that one), the other
+# where only it is there.
+release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
+case "$release" in
+  12) candidates=(clang-format-14 clang-format-19) ;;
+  *) candidates=(clang-format-19 clang-format-14) ;;
+esac
+format=
+for candidate in "${candidates[@]}"; do
+  if command -v "$candidate" >/dev/null; then format=$candidate; break; fi
+done
+[ -n "$format" ] || { echo "SKIP: neither clang-format-14 nor clang-format-19 found (scripts/install-deps.sh --test)"; exit 77; }
 cd "$src"
 
 # The files git tracks; a copy that is no git checkout (an unpacked tarball) has every file

@@ -41,7 +41,8 @@ void guardedDeferred(const std::function<void()> &handler)
 {
     run(handler, [](const QString &message) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [message] { report(message); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), // the box opens after the painter is gone
+            [message] { report(message); }, Qt::QueuedConnection);
     });
 }
 

@@ -81,7 +81,7 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
 {
     const QString target = finalTarget(fileName);
     const QByteArray targetPath = QFile::encodeName(target);
-    struct stat old {};
+    struct stat old = {};
     const bool existed = ::stat(targetPath.constData(), &old) == 0;
     if (existed && !S_ISREG(old.st_mode))
         return false;

@@ -48,7 +48,7 @@ private:
     int m_fd = -1;
     int m_error = 0;
     bool m_notRegular = false;
-    struct stat m_info {};
+    struct stat m_info = {};
 };
 
 } // namespace platform

@@ -25,7 +25,7 @@ private:
 class LoggingWindow : public platform::AppWindow {
 public:
     using Reference = std::function<platform::AppWindow *()>;
-    LoggingWindow(QWidget *owner, QString name, Reference reference, bool failCreate)
+    LoggingWindow(QWidget *owner, QString name, bool failCreate, Reference reference)
         : AppWindow(owner), m_name(std::move(name)), m_reference(std::move(reference)), m_failCreate(failCreate)
     {
     }
@@ -53,27 +53,15 @@ WindowC *windowC = nullptr;
 
 class WindowA : public LoggingWindow {
 public:
-    explicit WindowA(QWidget *o)
-        : LoggingWindow(
-            o, "A", [] { return (platform::AppWindow *)windowA; }, false)
-    {
-    }
+    explicit WindowA(QWidget *o) : LoggingWindow(o, "A", false, [] { return (platform::AppWindow *)windowA; }) {}
 };
 class WindowB : public LoggingWindow {
 public:
-    explicit WindowB(QWidget *o)
-        : LoggingWindow(
-            o, "B", [] { return (platform::AppWindow *)windowB; }, true)
-    {
-    }
+    explicit WindowB(QWidget *o) : LoggingWindow(o, "B", true, [] { return (platform::AppWindow *)windowB; }) {}
 };
 class WindowC : public LoggingWindow {
 public:
-    explicit WindowC(QWidget *o)
-        : LoggingWindow(
-            o, "C", [] { return (platform::AppWindow *)windowC; }, false)
-    {
-    }
+    explicit WindowC(QWidget *o) : LoggingWindow(o, "C", false, [] { return (platform::AppWindow *)windowC; }) {}
 };
 
 class WindowSet : public AppTest {

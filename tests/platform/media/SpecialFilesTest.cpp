@@ -72,7 +72,7 @@ int make(const QByteArray &path, Kind kind)
 
 mode_t typeOf(const QByteArray &path)
 {
-    struct stat info {};
+    struct stat info = {};
     ::lstat(path.constData(), &info);
     return info.st_mode & S_IFMT;
 }

@@ -130,7 +130,7 @@ TEST_F(ListBoxTest, OutOfSpace)
     list.clear();
     list.setCapacity(2);
     EXPECT_EQ(listError([&] {
-                  list.addItems({"a.mp3", "b.mp3", "c.mp3"});
+                  list.addItems({"a.mp3", "b.mp3", "c.mp3"}); // one more than the capacity
               }),
               QStringLiteral("Unable to insert a line"));
     EXPECT_EQ(list.count(), 2);
