@@ -48,11 +48,17 @@ desktop=/usr/share/applications/org.mirvane.Mirvane.desktop
 man -w mirvane >/dev/null || fail "man does not find the page"
 
 mkdir "$work/home"
+# A user starts the installed program, not root: run as nobody where this runs as root, from
+# a home of its own (the X server under test takes any local client).
+if [ "$(id -u)" -eq 0 ]; then
+  export TRANCE_AS="setpriv --reuid=65534 --regid=65534 --clear-groups --"
+  chown 65534:65534 "$work/home"
+fi
 start_x_session
-trance_run /usr/bin/mirvane "$work/home" "$work/sound.raw"
-check_trance_sound "$work/sound.raw" "$measure"
+trance_run /usr/bin/mirvane "$work/home" "$work/home/sound.raw"
+check_trance_sound "$work/home/sound.raw" "$measure"
 grep -qx 'label7=1' "$work/home/.config/mirvane/trance.ini" || fail "no settings in ~/.config/mirvane/"
-trance_run /usr/bin/mirvane "$work/home" "$work/sound2.raw" seen
+trance_run /usr/bin/mirvane "$work/home" "$work/home/sound2.raw" seen
 grep -qx 'label7=2' "$work/home/.config/mirvane/trance.ini" || fail "the second run did not keep the settings"
 stop_x_session
 
@@ -62,4 +68,6 @@ dpkg-query -W -f='${Status}' mirvane 2>/dev/null | grep -q 'install ok installed
 left=$(while read -r f; do [ -f "$f" ] && echo "$f"; done <<<"$files" || true)
 [ -z "$left" ] || fail "files left after removal: $left"
 [ ! -e /usr/share/org.mirvane.Mirvane ] || fail "the data folder was left behind"
+# The user's settings are theirs: the removal leaves them.
+[ -f "$work/home/.config/mirvane/trance.ini" ] || fail "the removal took the user's settings"
 echo "package round trip passed"

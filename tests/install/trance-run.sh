@@ -8,14 +8,16 @@
 # default: the settings file's first mode start) the flashing-light notice comes first and is
 # answered with Enter ("Start"); with "seen" an earlier run answered it. Fails unless the
 # program ends by itself with status 0. Sets $wm_class to the title window's WM_CLASS, as
-# "instance", "class" without escapes.
+# "instance", "class" without escapes. TRANCE_AS, where set, is the command that runs EXE as
+# another user (setpriv ...): HOME must be that user's to write.
 trance_run() {
   local exe=$1 home=$2 sound=$3 notice=${4:-ask} log=$2/../trance-run.log
   (
     cd "$home"
     # A bus that is named but not there: without any, Qt's accessibility bridge would have
     # libdbus start one (dbus-launch, where dbus-x11 is installed), which writes ~/.dbus.
-    exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS="$home/.nothing" \
+    # shellcheck disable=SC2086 # TRANCE_AS is a command and its words
+    exec ${TRANCE_AS:-} env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$home" XDG_DATA_DIRS="$home/.nothing" \
       DBUS_SESSION_BUS_ADDRESS="unix:path=$home/../no-session-bus" \
       SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$sound" "$exe"
   ) >"$log" 2>&1 &

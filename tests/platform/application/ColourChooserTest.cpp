@@ -103,8 +103,9 @@ TEST(ColourChooser, LeavesQtProjectConfAlone)
         EXPECT_EQ(shown, initial);
         EXPECT_TRUE(qtAreaHidden);
         EXPECT_EQ(chosen.has_value(), row.confirm);
-        if (chosen)
+        if (chosen) {
             EXPECT_EQ(*chosen, initial);
+        }
         EXPECT_EQ(custom[0], row.defineCustom && row.confirm ? initial : QColor());
         EXPECT_EQ(custom[3], QColor(Qt::darkCyan));
         EXPECT_EQ(read(qtProjectConf()), kOtherProgramsColours);

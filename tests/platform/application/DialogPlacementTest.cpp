@@ -27,6 +27,11 @@ TEST(DialogPlacement, CentredOnTheMonitorOfItsWindow)
     ASSERT_EQ(owner.screen(), screens[1]);
 
     const QString notice = QString::fromUtf8(kSafetyNoticeText);
+    // Qt 6.8 hands a move to the window system, which reports the new place a moment after
+    // the show (Qt 6.4 took it at once).
+    const auto centredOn = [](const QWidget &w, const QScreen *s) {
+        return (w.geometry().center() - s->geometry().center()).manhattanLength() <= 2;
+    };
     const struct {
         const char *box;
         std::unique_ptr<QMessageBox> (*make)(const QString &, const QString &);
@@ -42,9 +47,7 @@ TEST(DialogPlacement, CentredOnTheMonitorOfItsWindow)
         std::unique_ptr<QMessageBox> box = c.make(QStringLiteral("Mirvane"), notice);
         centreWhenShown(*box, c.owner);
         box->show();
-        QCoreApplication::processEvents();
-        const QPoint centre = box->geometry().center();
-        EXPECT_LE((centre - c.screen->geometry().center()).manhattanLength(), 2)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return centredOn(*box, c.screen); }, 2000))
             << "box at " << box->geometry().x() << "," << box->geometry().y() << " " << box->width() << "x"
             << box->height();
     }
@@ -52,6 +55,5 @@ TEST(DialogPlacement, CentredOnTheMonitorOfItsWindow)
         makeConfirmDialog(QStringLiteral("Mirvane"), notice, QStringLiteral("Start"), QStringLiteral("Cancel"));
     centreWhenShown(*confirm, &owner);
     confirm->show();
-    QCoreApplication::processEvents();
-    EXPECT_LE((confirm->geometry().center() - screens[1]->geometry().center()).manhattanLength(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centredOn(*confirm, screens[1]); }, 2000));
 }

@@ -103,12 +103,14 @@ QStringList RecordingServices::lines(int count, int ms)
         while (m_process->canReadLine())
             m_lines << QString::fromUtf8(m_process->readLine()).trimmed();
     };
-    QTest::qWaitFor(
+    // Whether the count came or the time ran out, the caller judges the lines it gets.
+    const bool enough = QTest::qWaitFor(
         [&] {
             read();
             return m_lines.size() >= count && count > 0;
         },
         ms);
+    Q_UNUSED(enough);
     read();
     return m_lines;
 }
