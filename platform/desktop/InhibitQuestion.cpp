@@ -1,5 +1,6 @@
 #include "platform/desktop/InhibitQuestion.h"
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -88,6 +89,9 @@ void InhibitQuestion::abandon()
     m_abandoned = true;
     m_granted = {};
     m_refused = {};
+    // Its asker may be gone: one still out when the program ends goes with the application.
+    if (!parent())
+        setParent(QCoreApplication::instance());
     // Before the reply there is nothing to give back yet: the reply, or its failure, ends it.
     if (m_replied) {
         if (!m_request.isEmpty())
