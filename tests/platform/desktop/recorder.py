@@ -13,13 +13,13 @@
 #   logind       org.freedesktop.login1 (run it on the bus given as the system bus):
 #                Inhibit(what, who, why, mode) returns a descriptor; its closing releases
 #   NAME:PATH    a ScreenSaver service (org.freedesktop.ScreenSaver:/org/freedesktop/ScreenSaver)
-# "ready" is printed once every name is held. With --late, every reply (and the portal's
-# Response) waits until a line "answer" comes on standard input. "ready" is followed by the
-# recorder's unique name, whose /Recorder object's org.mirvane.Recorder.Holds() lists the live
-# holds, sorted (ROLE:COOKIE, portal:PATH, logind:N).
-# With --watch, a caller that leaves the bus
-# while it still holds a request is said as "Gone ROLE COOKIE-OR-REQUEST", as the desktops'
-# services release a request whose owner is gone (a crash, a kill).
+# "ready" and the recorder's unique name are printed once every name is held; its /Recorder
+# object's org.mirvane.Recorder.Holds() lists the live holds, sorted (ROLE:COOKIE,
+# portal:PATH, logind:N). A refused portal request stays until closed, so that the Close is
+# seen. With --late, every reply (and the portal's Response) waits until a line "answer"
+# comes on standard input. With --watch, a caller that leaves the bus while it still holds a
+# request is said as "Gone ROLE COOKIE-OR-REQUEST", as the desktops' services release a
+# request whose owner is gone (a crash, a kill).
 import os
 import sys
 
