@@ -78,8 +78,26 @@ have_wm() {
 
 # A session bus of its own (dbus-launch) for the desktops that want one; gone with the X
 # session. The tests of the program on the bus start theirs with tests/e2e/session-bus.sh.
+# It starts only the desktops' own helpers (their settings stores, key grabbers, the
+# accessibility bus), from a service folder in WM_HOME: none of the machine's services that
+# would answer the program (a portal, a screen saver, a power manager, playerctld) starts on
+# it, so what else is installed changes no result.
+desktop_bus_services="org.xfce.Xfconf ca.desrt.dconf org.kde.kglobalaccel org.kde.kded5 org.a11y.Bus"
 start_desktop_bus() {
-  eval "$(dbus-launch --sh-syntax)"
+  local dir="$WM_HOME/bus" name
+  mkdir -p "$dir/services"
+  for name in $desktop_bus_services; do
+    [ -e "/usr/share/dbus-1/services/$name.service" ] && ln -s "/usr/share/dbus-1/services/$name.service" "$dir/services/"
+  done
+  cat >"$dir/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/private-bus.conf</include>
+  <servicedir>$dir/services</servicedir>
+</busconfig>
+EOF
+  eval "$(dbus-launch --sh-syntax --config-file="$dir/bus.conf")"
   BUS_PID=$DBUS_SESSION_BUS_PID
 }
 

@@ -33,7 +33,7 @@ Services Services::real()
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     // None of them touches the bus before it is first used.
     s.mediaControls = std::make_unique<desktop::MprisControls>();
-    s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(desktop::sleepWays());
+    s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(*s.clock, desktop::sleepWays());
     s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>(*s.clock);
     s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);
     s.colourChooser = std::make_unique<QtColourChooser>(

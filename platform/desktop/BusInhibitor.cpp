@@ -2,20 +2,15 @@
 
 #include "platform/desktop/SessionBus.h"
 
+#include "platform/core/Error.h"
+
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QObject>
 
 namespace platform::desktop {
 
 namespace {
 
 const QString kApplication = QStringLiteral("Mirvane");
-// A service that does not answer in this time counts as missing.
-constexpr int kAnswerMs = 3000;
 
 std::optional<QDBusConnection> busOf(const InhibitWay &way)
 {
@@ -74,30 +69,29 @@ std::vector<InhibitWay> screenSaverWays()
     };
 }
 
-BusInhibitor::BusInhibitor(std::vector<InhibitWay> ways) : m_ways(std::move(ways)), m_context(new QObject) {}
+BusInhibitor::BusInhibitor(Clock &clock, std::vector<InhibitWay> ways, int answerMs)
+    : m_ways(std::move(ways)), m_wait(clock, [this] { stopWaiting(); })
+{
+    m_wait.setInterval(answerMs);
+}
 
 BusInhibitor::~BusInhibitor()
 {
-    // The end of the program gives the request back as the bus would when it goes; an answer
-    // still on its way is waited for (a call gives up after kAnswerMs), so that what it
-    // grants is given back too.
+    // A question still out goes on by itself and gives back what it grants: the program may
+    // run on after this object (a test does).
     m_wanted = false;
-    if (m_asking) {
-        m_asking->waitForFinished();
-        if (m_asking) // its finished() was not delivered while waiting
-            asked(m_askingWay, m_asking);
-    }
+    if (m_question)
+        m_question->abandon();
     release();
-    delete m_context; // no reply reaches this object after it
 }
 
 void BusInhibitor::setInhibited(bool inhibited)
 {
     m_wanted = inhibited;
     if (inhibited) {
-        if (m_heldWay < 0 && !m_asking)
+        if (m_heldWay < 0 && !m_question)
             ask(0);
-    } else if (m_heldWay >= 0) {
+    } else {
         release();
     }
 }
@@ -111,46 +105,46 @@ void BusInhibitor::ask(size_t way)
             continue;
         if (w.onlyWhenRunning && !bus->interface()->isServiceRegistered(w.service).value())
             continue;
-        QDBusMessage call = QDBusMessage::createMethodCall(w.service, w.path, w.interface, w.method);
-        call.setArguments(w.arguments);
-        // Not started for this: a way whose service is missing fails at once.
-        call.setAutoStartService(!w.onlyWhenRunning);
-        auto *watcher = new QDBusPendingCallWatcher(bus->asyncCall(call, kAnswerMs), m_context);
-        m_asking = watcher;
         m_askingWay = way;
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, m_context,
-                         [this, way](QDBusPendingCallWatcher *reply) { asked(way, reply); });
+        m_question = new InhibitQuestion(
+            w, *bus, [this](InhibitGrant grant) { granted(std::move(grant)); }, [this] { refused(); });
+        try {
+            m_wait.setEnabled(true);
+        } catch (const OutOfResources &) {
+            // Without its timer this way is waited for as long as the bus waits for it.
+        }
         return;
     }
-    m_asking = nullptr;
 }
 
-void BusInhibitor::asked(size_t way, QDBusPendingCallWatcher *reply)
+void BusInhibitor::granted(InhibitGrant grant)
 {
-    reply->deleteLater();
-    m_asking = nullptr;
-    const QDBusMessage answer = reply->reply();
-    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) {
-        if (m_wanted)
-            ask(way + 1);
-        return;
-    }
-    const QVariant value = answer.arguments().constFirst();
-    m_heldWay = int(way);
-    switch (m_ways[way].release) {
-    case InhibitWay::Release::Cookie:
-        m_cookie = value.toUInt();
-        break;
-    case InhibitWay::Release::Request:
-        m_request = value.value<QDBusObjectPath>().path();
-        break;
-    case InhibitWay::Release::Descriptor:
-        m_descriptor = value.value<QDBusUnixFileDescriptor>();
-        break;
-    }
+    m_question = nullptr;
+    m_wait.setEnabled(false);
+    m_heldWay = int(m_askingWay);
+    m_grant = std::move(grant);
     // Released while the question was on its way.
     if (!m_wanted)
         release();
+}
+
+void BusInhibitor::refused()
+{
+    m_question = nullptr;
+    m_wait.setEnabled(false);
+    if (m_wanted)
+        ask(m_askingWay + 1);
+}
+
+void BusInhibitor::stopWaiting()
+{
+    m_wait.setEnabled(false);
+    if (!m_question)
+        return;
+    m_question->abandon();
+    m_question = nullptr;
+    if (m_wanted)
+        ask(m_askingWay + 1);
 }
 
 void BusInhibitor::release()
@@ -159,27 +153,9 @@ void BusInhibitor::release()
         return;
     const InhibitWay &w = m_ways[size_t(m_heldWay)];
     m_heldWay = -1;
-    const std::optional<QDBusConnection> bus = busOf(w);
-    switch (w.release) {
-    case InhibitWay::Release::Cookie:
-        if (bus) {
-            QDBusMessage call =
-                QDBusMessage::createMethodCall(w.service, w.path, w.interface, QStringLiteral("UnInhibit"));
-            call << m_cookie;
-            bus->send(call);
-        }
-        break;
-    case InhibitWay::Release::Request:
-        if (bus)
-            bus->send(QDBusMessage::createMethodCall(
-                w.service, m_request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Close")));
-        m_request.clear();
-        break;
-    case InhibitWay::Release::Descriptor:
-        m_descriptor = QDBusUnixFileDescriptor(); // logind lets go when the last copy closes
-        break;
-    }
-    m_cookie = 0;
+    if (const std::optional<QDBusConnection> bus = busOf(w))
+        releaseGrant(w, *bus, m_grant);
+    m_grant = InhibitGrant();
 }
 
 } // namespace platform::desktop

@@ -81,7 +81,7 @@ bool suspendX11ScreenSaver(bool suspend)
 }
 
 ScreenInhibitor::ScreenInhibitor(Clock &clock, std::function<void()> tellXScreenSaver)
-    : m_bus(screenSaverWays()),
+    : m_bus(clock, screenSaverWays()),
       m_tellXScreenSaver(tellXScreenSaver ? std::move(tellXScreenSaver)
                                           : std::function<void()>(deactivateXScreenSaver)),
       m_xscreensaverTimer(clock, [this] { m_tellXScreenSaver(); })
@@ -97,7 +97,6 @@ ScreenInhibitor::~ScreenInhibitor()
 
 void ScreenInhibitor::setInhibited(bool inhibited)
 {
-    m_bus.setInhibited(inhibited);
     if (inhibited && !m_xscreensaverTimer.enabled())
         m_tellXScreenSaver();
     try {
@@ -105,6 +104,7 @@ void ScreenInhibitor::setInhibited(bool inhibited)
     } catch (const OutOfResources &) {
         // Without its timer xscreensaver is told at the start only; the mode runs all the same.
     }
+    m_bus.setInhibited(inhibited);
     // The server counts suspensions per client: exactly one is held.
     if (inhibited != m_x11Suspended && (suspendX11ScreenSaver(inhibited) || !inhibited))
         m_x11Suspended = inhibited;

@@ -21,7 +21,8 @@ mkdir -p "$HOME/Desktop"
 sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth 20 sine 440 vol 0.5
 lame --quiet -b 128 "$work/t.wav" "$HOME/Desktop/01 tone.mp3"
 
-calls() { grep -v '^ready$' "$1" || true; }
+# The portal's request paths hold the program's name on the bus: SENDER here.
+calls() { { grep -v '^ready' "$1" || true; } | sed -E 's#/request/[0-9_]+/#/request/SENDER/#'; }
 # expect LOG LINE...: waits up to 5 s for the service's calls to be exactly these lines.
 expect() {
   local log=$1 want
@@ -135,7 +136,7 @@ echo "SIGKILL during a mode: the bus drop ends the request"
 kill "$saver_service"
 wait "$saver_service" 2>/dev/null || true
 recording "$work/portal.log" --watch portal
-request=/org/freedesktop/portal/desktop/request/1_1/r
+request=/org/freedesktop/portal/desktop/request/SENDER/mirvane
 start_program
 xdotool mousemove --window "$menu" 440 254 click 1
 expect "$work/portal.log" "Inhibit portal flags=4 reason=Playing music -> ${request}1"

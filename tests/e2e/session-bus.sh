@@ -20,10 +20,13 @@ start_bus_run() {
   start_session_bus
 }
 
+# The bus starts no service by itself (testing/private-bus.conf): the machine's installed
+# services never answer on it, only the recording ones a test runs.
 start_session_bus() {
   command -v dbus-daemon >/dev/null || return 77
   local out
-  out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  out=$(dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/../../testing/private-bus.conf" --fork \
+    --print-address=1 --print-pid=1)
   export DBUS_SESSION_BUS_ADDRESS=$(echo "$out" | sed -n 1p)
   BUS_PID=$(echo "$out" | sed -n 2p)
 }

@@ -1,5 +1,8 @@
 #include "tests/platform/desktop/PrivateBus.h"
 
+#include "platform/desktop/SessionBus.h"
+
+#include <QDBusReply>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTest>
@@ -25,8 +28,9 @@ Daemon *s_system = nullptr;
 Daemon *startDaemon()
 {
     auto *daemon = new Daemon;
-    daemon->process.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                          QStringLiteral("--print-address=1")});
+    daemon->process.start(QStringLiteral("dbus-daemon"),
+                          {QStringLiteral("--config-file=" MIRVANE_PRIVATE_BUS_CONFIG), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address=1")});
     if (!daemon->process.waitForStarted(5000) || !daemon->process.waitForReadyRead(5000)) {
         delete daemon;
         return nullptr;
@@ -76,15 +80,17 @@ QString sessionBusAddress() { return s_session ? s_session->address : QString();
 QString systemBusAddress() { return s_system ? s_system->address : QString(); }
 
 RecordingServices::RecordingServices(const QStringList &roles, bool onSystemBus)
-    : m_process(std::make_unique<QProcess>())
+    : m_process(std::make_unique<QProcess>()), m_onSystemBus(onSystemBus)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), onSystemBus ? systemBusAddress() : sessionBusAddress());
     m_process->setProcessEnvironment(env);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(MIRVANE_RECORDER)} + roles);
-    m_ready =
-        m_process->waitForStarted(5000) && !lines(1, 10000).isEmpty() && m_lines.takeFirst() == QLatin1String("ready");
+    m_ready = m_process->waitForStarted(5000) && !lines(1, 10000).isEmpty()
+              && m_lines.constFirst().startsWith(QLatin1String("ready "));
+    if (m_ready)
+        m_busName = m_lines.takeFirst().mid(6);
 }
 
 RecordingServices::~RecordingServices()
@@ -95,6 +101,23 @@ RecordingServices::~RecordingServices()
     m_process->waitForFinished(3000);
     // Its names leave the bus with it; the next test must not find them.
     QTest::qWait(50);
+}
+
+QStringList RecordingServices::holds()
+{
+    const std::optional<QDBusConnection> bus =
+        m_onSystemBus ? platform::desktop::systemBus() : platform::desktop::sessionBus();
+    if (!bus)
+        return {QStringLiteral("no bus")};
+    const QDBusReply<QStringList> reply = bus->call(QDBusMessage::createMethodCall(
+        m_busName, QStringLiteral("/Recorder"), QStringLiteral("org.mirvane.Recorder"), QStringLiteral("Holds")));
+    return reply.isValid() ? reply.value() : QStringList{reply.error().message()};
+}
+
+void RecordingServices::answer()
+{
+    m_process->write("answer\n");
+    m_process->waitForBytesWritten(3000);
 }
 
 QStringList RecordingServices::lines(int count, int ms)

@@ -2,15 +2,24 @@
 # Recording stand-ins for the desktop's inhibition services on a private bus. Each role
 # given on the command line takes its bus name and writes one line per call to standard
 # output, flushed at once:
-#   portal       org.freedesktop.portal.Desktop: Inhibit(window, flags, options) returns a
-#                request object; Close on it releases
+#   portal       org.freedesktop.portal.Desktop: Inhibit(window, flags, options) returns the
+#                request object its handle_token names, and grants it (Response 0) before
+#                that reply leaves, as early as a portal can; Close on it releases
+#   portal-refuses   the same with Response 2, as the GTK backend answers the suspend flag
+#   portal-silent    the same with no Response ever, as when the permission store allows none
+#   portal-old   grants after its reply, on a request path of its own (older portals ignore
+#                handle_token)
 #   power        org.freedesktop.PowerManagement: Inhibit / UnInhibit with a cookie
 #   logind       org.freedesktop.login1 (run it on the bus given as the system bus):
 #                Inhibit(what, who, why, mode) returns a descriptor; its closing releases
 #   NAME:PATH    a ScreenSaver service (org.freedesktop.ScreenSaver:/org/freedesktop/ScreenSaver)
-# "ready" is printed once every name is held. With --watch, a caller that leaves the bus
-# while it still holds a request is said as "Gone ROLE COOKIE-OR-REQUEST", as the desktops'
-# services release a request whose owner is gone (a crash, a kill).
+# "ready" and the recorder's unique name are printed once every name is held; its /Recorder
+# object's org.mirvane.Recorder.Holds() lists the live holds, sorted (ROLE:COOKIE,
+# portal:PATH, logind:N). A refused portal request stays until closed, so that the Close is
+# seen. With --late, every reply (and the portal's Response) waits until a line "answer"
+# comes on standard input. With --watch, a caller that leaves the bus while it still holds a
+# request is said as "Gone ROLE COOKIE-OR-REQUEST", as the desktops' services release a
+# request whose owner is gone (a crash, a kill).
 import os
 import sys
 
@@ -24,7 +33,9 @@ bus = dbus.SessionBus()
 loop = GLib.MainLoop()
 names = []
 watching = '--watch' in sys.argv[1:]
-held = {}  # cookie or request path -> role, while held
+late = '--late' in sys.argv[1:]
+held = {}  # cookie, request path or logind number -> role, while held
+waiting = []  # with --late: the answers still to give
 
 
 def hold(role, key, sender):
@@ -40,30 +51,84 @@ def say(*words):
     print(' '.join(str(w) for w in words), flush=True)
 
 
+def answer(give):
+    if late:
+        waiting.append(give)
+    else:
+        give()
+
+
+def command(fd, condition):
+    line = sys.stdin.readline()
+    if not line:
+        return False
+    if line.strip() == 'answer':
+        while waiting:
+            waiting.pop(0)()
+    return True
+
+
+class Recorder(dbus.service.Object):
+    @dbus.service.method('org.mirvane.Recorder', in_signature='', out_signature='as')
+    def Holds(self):
+        return sorted('%s:%s' % (role, key) for key, role in held.items())
+
+
 class Request(dbus.service.Object):
     def __init__(self, path):
         super().__init__(bus, path)
         self.path = path
+        self.open = True
+
+    @dbus.service.signal('org.freedesktop.portal.Request', signature='ua{sv}')
+    def Response(self, code, results):
+        pass
 
     @dbus.service.method('org.freedesktop.portal.Request', in_signature='', out_signature='')
     def Close(self):
         held.pop(self.path, None)
         say('Close', self.path)
-        self.remove_from_connection()
+        self.end()
+
+    def end(self):
+        if self.open:
+            self.open = False
+            self.remove_from_connection()
 
 
-class Portal(dbus.service.Object):
-    count = 0
+def portal_class(kind):
+    class Portal(dbus.service.Object):
+        count = 0
 
-    @dbus.service.method('org.freedesktop.portal.Inhibit', in_signature='sua{sv}', out_signature='o',
-                         sender_keyword='sender')
-    def Inhibit(self, window, flags, options, sender=None):
-        Portal.count += 1
-        path = '/org/freedesktop/portal/desktop/request/1_1/r%d' % Portal.count
-        Request(path)
-        hold('portal', path, sender)
-        say('Inhibit portal', 'flags=%d' % flags, 'reason=%s' % options.get('reason', ''), '->', path)
-        return dbus.ObjectPath(path)
+        @dbus.service.method('org.freedesktop.portal.Inhibit', in_signature='sua{sv}', out_signature='o',
+                             sender_keyword='sender', async_callbacks=('reply', 'error'))
+        def Inhibit(self, window, flags, options, sender=None, reply=None, error=None):
+            Portal.count += 1
+            token = str(options.get('handle_token', ''))
+            if kind == 'portal-old' or not token:
+                path = '/org/freedesktop/portal/desktop/request/1_1/r%d' % Portal.count
+            else:
+                path = '/org/freedesktop/portal/desktop/request/%s/%s' % (sender[1:].replace('.', '_'), token)
+            say('Inhibit', kind, 'flags=%d' % flags, 'reason=%s' % options.get('reason', ''), '->', path)
+
+            def give():
+                request = Request(path)
+
+                def respond(code):
+                    if code == 0:
+                        hold('portal', path, sender)
+                    request.Response(dbus.UInt32(code), dbus.Dictionary({}, signature='sv'))
+
+                if kind == 'portal':
+                    respond(0)
+                reply(dbus.ObjectPath(path))
+                if kind == 'portal-old':
+                    respond(0)
+                elif kind == 'portal-refuses':
+                    respond(2)
+            answer(give)
+
+    return Portal
 
 
 def cookie_class(interface):
@@ -75,12 +140,17 @@ def cookie_class(interface):
             super().__init__(bus, path)
             self.role = role
 
-        @dbus.service.method(interface, in_signature='ss', out_signature='u', sender_keyword='sender')
-        def Inhibit(self, application, reason, sender=None):
+        @dbus.service.method(interface, in_signature='ss', out_signature='u', sender_keyword='sender',
+                             async_callbacks=('reply', 'error'))
+        def Inhibit(self, application, reason, sender=None, reply=None, error=None):
             Service.cookie += 1
-            hold(self.role, Service.cookie, sender)
-            say('Inhibit', self.role, application + '|' + reason, '->', Service.cookie)
-            return dbus.UInt32(Service.cookie)
+            cookie = Service.cookie
+            say('Inhibit', self.role, application + '|' + reason, '->', cookie)
+
+            def give():
+                hold(self.role, cookie, sender)
+                reply(dbus.UInt32(cookie))
+            answer(give)
 
         @dbus.service.method(interface, in_signature='u', out_signature='')
         def UnInhibit(self, cookie):
@@ -91,29 +161,39 @@ def cookie_class(interface):
 
 
 class Logind(dbus.service.Object):
-    @dbus.service.method('org.freedesktop.login1.Manager', in_signature='ssss', out_signature='h')
-    def Inhibit(self, what, who, why, mode):
-        read_end, write_end = os.pipe()
+    count = 0
+
+    @dbus.service.method('org.freedesktop.login1.Manager', in_signature='ssss', out_signature='h',
+                         async_callbacks=('reply', 'error'))
+    def Inhibit(self, what, who, why, mode, reply=None, error=None):
         say('Inhibit logind', what, who + '|' + why, mode)
 
-        def closed(fd, condition):
-            say('Released logind')
-            os.close(fd)
-            return False
+        def give():
+            Logind.count += 1
+            key = Logind.count
+            read_end, write_end = os.pipe()
+            held[key] = 'logind'
 
-        GLib.io_add_watch(read_end, GLib.IO_HUP | GLib.IO_ERR, closed)
-        fd = dbus.types.UnixFd(write_end)
-        os.close(write_end)
-        return fd
+            def closed(fd, condition):
+                held.pop(key, None)
+                say('Released logind')
+                os.close(fd)
+                return False
+
+            GLib.io_add_watch(read_end, GLib.IO_HUP | GLib.IO_ERR, closed)
+            fd = dbus.types.UnixFd(write_end)
+            os.close(write_end)
+            reply(fd)
+        answer(give)
 
 
 keep = []
 for role in sys.argv[1:]:
-    if role == '--watch':
+    if role in ('--watch', '--late'):
         continue
-    if role == 'portal':
+    if role.startswith('portal'):
         names.append(dbus.service.BusName('org.freedesktop.portal.Desktop', bus))
-        keep.append(Portal(bus, '/org/freedesktop/portal/desktop'))
+        keep.append(portal_class(role)(bus, '/org/freedesktop/portal/desktop'))
     elif role == 'power':
         names.append(dbus.service.BusName('org.freedesktop.PowerManagement', bus))
         keep.append(cookie_class('org.freedesktop.PowerManagement.Inhibit')('power', '/org/freedesktop/PowerManagement/Inhibit'))
@@ -124,5 +204,7 @@ for role in sys.argv[1:]:
         name, path = role.split(':')
         names.append(dbus.service.BusName(name, bus))
         keep.append(cookie_class(name)(name, path))
-say('ready')
+GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, command)
+keep.append(Recorder(bus, '/Recorder'))
+say('ready', bus.get_unique_name())
 loop.run()
