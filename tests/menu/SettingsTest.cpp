@@ -56,7 +56,8 @@ TEST_F(Settings, StartCounter)
         {"label7=$10", "17", nullptr, "label7=17"},
         {"label7=0x10", "17", nullptr, "label7=17"},
         {"label7=2147483647", "-2147483648", nullptr, "label7=-2147483648"},
-        {"", "1", nullptr, "label7=1"}, // no key: "0"
+        {"", "1", nullptr, "label7=1"},       // no key: "0"
+        {"label7", "1", nullptr, "label7=1"}, // a line without "=" is no key
         {"label7=", "", "'' is not a valid integer value.", "label7="},
         {"label7=many", "many", "'many' is not a valid integer value.", "label7=many"},
         {"label7=7 ", "8", nullptr, "label7=8"},

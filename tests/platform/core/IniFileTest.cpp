@@ -73,6 +73,11 @@ TEST_F(IniFileTest, ReaderRules)
         {"byte-order mark", "\xEF\xBB\xBF[tool]\r\nedit1=calm\r\n", "calm"},
         {"UTF-8 text", "[tool]\nedit1=\xD0\xA1\xD0\xBF\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xB9\n", "Спокой"},
         {"empty file", "", kNone},
+        {"a line without = is no key", "[tool]\n  edit1  \n", kNone},
+        {"a line without = before the key", "[tool]\nedit1\nedit1=calm\n", "calm"},
+        {"a heading without ] is no heading", "[tool\nedit1=calm\n", kNone},
+        {"keys after it stay in the section before", "[tool]\n[Form7\nedit1=calm\n", "calm"},
+        {"a [ line with = is no key either", "[tool]\n[edit1=no\nedit1=calm\n", "calm"},
     };
     for (const auto &c : cases) {
         put(c.file);
@@ -198,6 +203,9 @@ TEST_F(IniFileTest, WritingKeepsForeignLines)
 
 // Other line-end styles are kept too; a last line without its line end gets one before
 // anything is added after it; a line break in a value cannot start a line of its own.
+// A line without "=" that holds the key's name becomes the key's line, unless the key's own
+// line comes first; a heading without "]" stays, and a proper one is added. Each written
+// value reads back.
 TEST_F(IniFileTest, LineEndsOfExistingFiles)
 {
     const struct {
@@ -215,11 +223,25 @@ TEST_F(IniFileTest, LineEndsOfExistingFiles)
         {"only a byte-order mark", "\xEF\xBB\xBF", "tool", "edit1", "a", "\xEF\xBB\xBF[tool]\nedit1=a\n"},
         {"line breaks in the value", "", "tool", "edit1", "a\r\n[Form7]\nColor=1",
          "[tool]\nedit1=a  [Form7] Color=1\n"},
+        {"the key's name without =", "[tool]\r\nedit1=a\r\n  LABEL7 \r\n", "tool", "label7", "1",
+         "[tool]\r\nedit1=a\r\nLABEL7=1\r\n"},
+        {"the name without = before the key", "[tool]\nlabel7\nlabel7=3\n", "tool", "label7", "4",
+         "[tool]\nlabel7=4\nlabel7=3\n"},
+        {"the name without = after the key", "[tool]\nlabel7=3\nlabel7\n", "tool", "label7", "4",
+         "[tool]\nlabel7=4\nlabel7\n"},
+        {"another line without =", "[tool]\nmy notes\n", "tool", "label7", "1", "[tool]\nlabel7=1\nmy notes\n"},
+        {"the name without = in another section", "[x]\nlabel7\n[tool]\n", "tool", "label7", "1",
+         "[x]\nlabel7\n[tool]\nlabel7=1\n"},
+        {"a heading without ]", "[tool\nedit1=a\n", "tool", "edit1", "b", "[tool\nedit1=a\n[tool]\nedit1=b\n"},
+        {"keys under it belong above", "[Form7]\n[tool\nColor=1\n", "Form7", "Color", "2", "[Form7]\n[tool\nColor=2\n"},
     };
     for (const auto &c : cases) {
         put(c.before);
         IniFile(path()).writeString(c.section, c.key, c.value);
         EXPECT_EQ(bytes(), c.after) << c.what;
+        EXPECT_EQ(IniFile(path()).readString(c.section, c.key, kNone),
+                  QString(c.value).replace('\r', ' ').replace('\n', ' '))
+            << c.what;
     }
 }
 
