@@ -267,6 +267,26 @@ TEST_F(Settings, TextInAnotherCodePageIsKept)
     EXPECT_TRUE(end().contains("\nedit1=" + QStringLiteral("Расслабьтесь").toUtf8() + "\n"));
 }
 
+// A file saved in UTF-16 by a Windows editor: its suggestion and counter are read, and the
+// run's end writes it back in UTF-16 (little-endian, with its mark), never with 8-bit lines
+// after it.
+TEST_F(Settings, Utf16FileStaysUtf16)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray out("\xFF\xFE");
+        for (const QChar c : text)
+            out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
+        return out;
+    };
+    QString before = QString::fromUtf8(kFirstRunFile);
+    before.replace("edit1=\n", QStringLiteral("edit1=Расслабьтесь\n")).replace("label7=1\n", "label7=4\n");
+    start(utf16(before));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("Расслабьтесь"));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
+    EXPECT_EQ(end(), utf16(QString(before).replace("label7=4\n", "label7=5\n")));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+}
+
 // A text the run read and did not change is left alone only while the file still holds it.
 // When the file was removed or replaced during the run (by the user, or by another copy's
 // save), the end writes the suggestion and the counter as the run shows them, so the user

@@ -36,6 +36,18 @@ protected:
 
 const QString kNone = QStringLiteral("<default>");
 
+// `text` as a Windows editor saves it in UTF-16: the byte-order mark, then each code unit.
+QByteArray utf16(const QString &text, bool littleEndian = true)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out += littleEndian ? low : high;
+        out += littleEndian ? high : low;
+    }
+    return out;
+}
+
 } // namespace
 
 // What the reader makes of raw file bytes: names in any case, blanks, quotes, comments,
@@ -78,6 +90,14 @@ TEST_F(IniFileTest, ReaderRules)
         {"a heading without ] is no heading", "[tool\nedit1=calm\n", kNone},
         {"keys after it stay in the section before", "[tool]\n[Form7\nedit1=calm\n", "calm"},
         {"a [ line with = is no key either", "[tool]\n[edit1=no\nedit1=calm\n", "calm"},
+        {"UTF-16, little-endian", utf16("[tool]\r\nedit1=Спокой\r\n"), "Спокой"},
+        {"UTF-16, big-endian", utf16("[tool]\r\nedit1=Спокой\r\n", false), "Спокой"},
+        {"UTF-16, a character beyond 16 bits", utf16("[tool]\nedit1=a" + QString::fromUcs4(U"\U0001F60C") + "\n"),
+         "a" + QString::fromUcs4(U"\U0001F60C")},
+        {"UTF-16, a lone surrogate kept", utf16(QStringLiteral("[tool]\nedit1=a") + QChar(0xD800) + "b\n"),
+         QStringLiteral("a") + QChar(0xD800) + "b"},
+        {"UTF-16, an odd last byte", utf16("[tool]\nedit1=calm") + "\x0A", "calm"},
+        {"UTF-16 without its mark is not read as UTF-16", utf16("[tool]\nedit1=calm\n").mid(2), kNone},
     };
     for (const auto &c : cases) {
         put(c.file);
@@ -243,6 +263,38 @@ TEST_F(IniFileTest, LineEndsOfExistingFiles)
                   QString(c.value).replace('\r', ' ').replace('\n', ' '))
             << c.what;
     }
+}
+
+// A UTF-16 file stays UTF-16, in its own byte order and with its mark: a changed key, a new
+// key and a new section are written in it, every other unit stays as it was (a lone
+// surrogate and an odd last byte too), and the values read back.
+TEST_F(IniFileTest, Utf16FilesStayUtf16)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F60C");
+    const QString lone = QString(QChar(0xDC00));
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+        put(utf16("; Notiz " + lone + "\r\n[tool]\r\nedit1=alt\r\nlabel7\r\n[Other]\r\nx=ü\r\n", littleEndian)
+            + "\x01");
+        IniFile ini(path());
+        ini.writeString("tool", "edit1", "Спокой " + emoji);
+        ini.writeInteger("tool", "label7", 2);
+        ini.writeString("tool", "new", "  blanks  ");
+        ini.writeInteger("Form7", "Color", 255);
+        EXPECT_EQ(bytes(),
+                  utf16("; Notiz " + lone + "\r\n[tool]\r\nedit1=Спокой " + emoji
+                            + "\r\nlabel7=2\r\nnew=\"  blanks  \"\r\n[Other]\r\nx=ü\r\n[Form7]\r\nColor=255\r\n",
+                        littleEndian)
+                      + "\x01");
+        EXPECT_EQ(ini.readString("tool", "edit1", kNone), "Спокой " + emoji);
+        EXPECT_EQ(ini.readInteger("tool", "label7", 0), 2);
+        EXPECT_EQ(ini.readString("tool", "new", kNone), QStringLiteral("  blanks  "));
+        EXPECT_EQ(ini.readString("Other", "x", kNone), QStringLiteral("ü"));
+    }
+    // A file that holds only the mark gets its first lines in UTF-16 too.
+    put(utf16(QString()));
+    IniFile(path()).writeString("tool", "edit1", "a");
+    EXPECT_EQ(bytes(), utf16("[tool]\nedit1=a\n"));
 }
 
 // A write replaces the file whole: through a symbolic link onto its target, keeping the
