@@ -88,7 +88,7 @@ for target in $targets; do
       link jpeg_seeds plain "$qt_gui_libs -ljpeg" bench/fuzz/JpegSeeds.cpp testing/JpegFixtures.cpp ;;
     settings)
       link ini_file_fuzz fuzz "$qt_core_libs" bench/fuzz/IniFileFuzz.cpp platform/core/IniText.cpp \
-        platform/core/IntegerText.cpp ;;
+        platform/core/IniEncoding.cpp platform/core/IntegerText.cpp ;;
     media)
       link media_fuzz fuzz "$qt_core_libs -ldl -lpthread" bench/fuzz/MediaFuzz.cpp "${media_sources[@]}" ;;
     *) echo "fuzz: no target \"$target\" (jpeg, settings, media)"; exit 2 ;;

@@ -1,8 +1,10 @@
 // libFuzzer target: the settings file's reader and writer over arbitrary file bytes, and the
 // integer conversion over arbitrary text. Besides crashes and sanitizer reports it checks
 // that the writer and the reader agree: a value written reads back as written, and every
-// key of the other sections reads as it did before the write.
+// key of the other sections reads as it did before the write; and a file's encoding is
+// undone without losing a byte.
 
+#include "platform/core/IniEncoding.h"
 #include "platform/core/IniText.h"
 #include "platform/core/IntegerText.h"
 
@@ -133,5 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkInteger(bytes);
     checkInteger(bytes.mid(1));
     checkIniText(bytes, data[0], bytes.mid(1, 32));
+    if (ini_encoding::encoded(ini_encoding::decoded(bytes)) != bytes)
+        failed("a file's encoding does not come back byte for byte");
+    // The same bytes as a UTF-16 file, with its mark, in both byte orders.
+    for (const char *mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        const QByteArray file = QByteArray(mark) + bytes;
+        if (ini_encoding::encoded(ini_encoding::decoded(file)) != file)
+            failed("a UTF-16 file does not come back byte for byte");
+    }
     return 0;
 }

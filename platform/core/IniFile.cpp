@@ -1,6 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Error.h"
+#include "platform/core/IniEncoding.h"
 #include "platform/core/IniText.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/RegularFile.h"
@@ -143,10 +144,11 @@ IniFile::Contents IniFile::contents() const
 
 std::optional<QString> IniFile::find(const QString &section, const QString &key) const
 {
-    const std::optional<QByteArray> value = ini_text::findValue(contents().bytes, section.toUtf8(), key.toUtf8());
+    const ini_encoding::Text text = ini_encoding::decoded(contents().bytes);
+    const std::optional<QByteArray> value = ini_text::findValue(text.bytes, section.toUtf8(), key.toUtf8());
     if (!value)
         return std::nullopt;
-    return ini_text::cutText(ini_text::decodedText(*value), kMaxValueLength);
+    return ini_text::cutText(ini_encoding::valueText(*value, text.encoding), kMaxValueLength);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
@@ -167,11 +169,15 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const Contents old = contents();
     if (old.state == State::Unusable)
         throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
-    const QByteArray updated =
-        ini_text::withValue(old.bytes, section.toUtf8(), key.toUtf8(), ini_text::quotedIfNeeded(value.toUtf8()));
-    if (old.state == State::Read && updated == old.bytes)
+    // The change is made on the text as it was read, and written back in the file's own
+    // encoding: new lines in a UTF-16 file are UTF-16 too.
+    ini_encoding::Text text = ini_encoding::decoded(old.bytes);
+    const QByteArray stored = ini_text::quotedIfNeeded(ini_encoding::valueBytes(value, text.encoding));
+    const QByteArray updated = ini_text::withValue(text.bytes, section.toUtf8(), key.toUtf8(), stored);
+    if (old.state == State::Read && updated == text.bytes)
         return; // the same text already stands there
-    if (!replaceFile(m_fileName, updated))
+    text.bytes = updated;
+    if (!replaceFile(m_fileName, ini_encoding::encoded(text)))
         throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 

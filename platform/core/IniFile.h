@@ -24,7 +24,8 @@ public:
     // how they are counted); `fallback` when the key is missing.
     // Text that is not UTF-8 (a file written in an 8-bit code page) comes back as Latin-1,
     // one character per byte, so nothing turns into replacement characters. Whether it is
-    // UTF-8 is told from the whole stored value, before the cut.
+    // UTF-8 is told from the whole stored value, before the cut. A file that starts with a
+    // UTF-16 byte-order mark is read as UTF-16, and written back so (ini_encoding).
     // A missing or unreadable file reads as empty; so does anything that is not a regular
     // file (a pipe, a device, a folder) and a file over kMaxFileBytes. Reading never creates
     // the file and never waits.

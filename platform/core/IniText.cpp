@@ -18,14 +18,17 @@ struct Span {
     bool empty() const { return begin >= end; }
 };
 
-enum class Kind { Blank, Comment, Section, Key };
+// Bare: a line without "=". It is no key, so a read passes over it, but its text is the key
+// name a hand-editor meant; a write of that name takes the line over (see withValue).
+// Other: a "[" without "]", neither a heading nor a key; like a comment, it is only kept.
+enum class Kind { Blank, Comment, Section, Key, Bare, Other };
 
 struct Line {
     qsizetype begin = 0; // first byte of the line (after a byte-order mark on the first line)
     qsizetype end = 0;   // end of its text, before the line end
     qsizetype next = 0;  // start of the following line
     Kind kind = Kind::Blank;
-    Span name;  // section or key name
+    Span name;  // section or key name, the whole text of a bare line
     Span value; // key value
 };
 
@@ -46,18 +49,23 @@ void classify(const QByteArray &bytes, Line &line)
     } else if (bytes[text.begin] == ';') {
         line.kind = Kind::Comment;
     } else if (bytes[text.begin] == '[') {
-        line.kind = Kind::Section;
         qsizetype close = text.begin + 1;
         while (close < text.end && bytes[close] != ']')
             ++close;
+        line.kind = close < text.end ? Kind::Section : Kind::Other;
         line.name = trimmed(bytes, text.begin + 1, close);
     } else {
-        line.kind = Kind::Key;
         qsizetype eq = text.begin;
         while (eq < text.end && bytes[eq] != '=')
             ++eq;
-        line.name = trimmed(bytes, text.begin, eq);
-        line.value = eq < text.end ? trimmed(bytes, eq + 1, text.end) : Span{text.end, text.end};
+        if (eq == text.end) {
+            line.kind = Kind::Bare;
+            line.name = text;
+        } else {
+            line.kind = Kind::Key;
+            line.name = trimmed(bytes, text.begin, eq);
+            line.value = trimmed(bytes, eq + 1, text.end);
+        }
     }
 }
 
@@ -112,10 +120,10 @@ QByteArray unquoted(QByteArray value)
     return value;
 }
 
-// Where a key lives: the index of its section's heading, of the key's own line, and of the
-// section's last key line; -1 for what is not there.
+// Where a key lives: the index of its section's heading, of the key's own line, of the first
+// bare line of its name, and of the section's last key line; -1 for what is not there.
 struct Place {
-    qsizetype section = -1, key = -1, lastKey = -1;
+    qsizetype section = -1, key = -1, bare = -1, lastKey = -1;
 };
 
 Place locate(const QByteArray &bytes, const std::vector<Line> &lines, const QByteArray &section, const QByteArray &key)
@@ -131,6 +139,8 @@ Place locate(const QByteArray &bytes, const std::vector<Line> &lines, const QByt
     if (place.section < 0)
         return place;
     for (qsizetype i = place.section + 1; i < count && lines[i].kind != Kind::Section; ++i) {
+        if (lines[i].kind == Kind::Bare && place.bare < 0 && sameName(bytes, lines[i].name, key))
+            place.bare = i;
         if (lines[i].kind != Kind::Key)
             continue;
         place.lastKey = i;
@@ -190,8 +200,15 @@ QByteArray withValue(const QByteArray &file, const QByteArray &section, const QB
     const Place place = locate(file, lines, section, key);
     const QByteArray eol = lineEndOf(file);
 
-    if (place.key >= 0) {
-        const Line &line = lines[place.key];
+    // A bare line of the key's name before its first key line is where a hand-editor meant the
+    // key to be. Left there, a reader that takes such a line for a key with an empty value (as
+    // this file's older readers did) would find it first, so the write takes that line over;
+    // the key line after it, if any, stays as a later duplicate that no reader looks at.
+    qsizetype target = place.key;
+    if (place.bare >= 0 && (target < 0 || place.bare < target))
+        target = place.bare;
+    if (target >= 0) {
+        const Line &line = lines[target];
         const QByteArray storedName = file.mid(line.name.begin, line.name.end - line.name.begin);
         QByteArray out = file;
         out.replace(line.begin, line.end - line.begin, storedName + '=' + clean);

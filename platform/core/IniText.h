@@ -7,11 +7,15 @@
 // lines whose first non-blank character is ";" are comments; only the first section of a
 // name counts, and in it the first key of a name; CRLF, LF and CR all end a line; a UTF-8
 // byte-order mark at the start is skipped. A line starting with "[" is a section heading
-// (its name runs to the first "]"); any other line is a key, the part before its first "="
-// (a line without "=" is a key with an empty value).
+// when it has a "]" (its name runs to the first one); without it the line is neither a
+// heading nor a key, so the keys after it stay in the section before. Any other line with a
+// "=" is a key, named by the part before its first "="; a line without "=" is no key at all
+// (its key reads as missing).
 //
-// Writing: an existing key's line is replaced; a new key goes after the last key of its
-// section (straight after the heading when it has none); a new section goes at the end.
+// Writing: an existing key's line is replaced; so is a line without "=" that holds just the
+// key's name, when it comes before the key's line (see withValue). A new key goes after the
+// last key of its section (straight after the heading when it has none); a new section goes
+// at the end. Lines that are no key and no heading are kept like comments.
 // New lines end the way the file's first line does (LF for a file without any line end).
 
 #include <QByteArray>

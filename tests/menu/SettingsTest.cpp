@@ -56,7 +56,8 @@ TEST_F(Settings, StartCounter)
         {"label7=$10", "17", nullptr, "label7=17"},
         {"label7=0x10", "17", nullptr, "label7=17"},
         {"label7=2147483647", "-2147483648", nullptr, "label7=-2147483648"},
-        {"", "1", nullptr, "label7=1"}, // no key: "0"
+        {"", "1", nullptr, "label7=1"},       // no key: "0"
+        {"label7", "1", nullptr, "label7=1"}, // a line without "=" is no key
         {"label7=", "", "'' is not a valid integer value.", "label7="},
         {"label7=many", "many", "'many' is not a valid integer value.", "label7=many"},
         {"label7=7 ", "8", nullptr, "label7=8"},
@@ -264,6 +265,26 @@ TEST_F(Settings, TextInAnotherCodePageIsKept)
     start();
     windows.menu->suggestionEdit->setText(QStringLiteral("Расслабьтесь"));
     EXPECT_TRUE(end().contains("\nedit1=" + QStringLiteral("Расслабьтесь").toUtf8() + "\n"));
+}
+
+// A file saved in UTF-16 by a Windows editor: its suggestion and counter are read, and the
+// run's end writes it back in UTF-16 (little-endian, with its mark), never with 8-bit lines
+// after it.
+TEST_F(Settings, Utf16FileStaysUtf16)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray out("\xFF\xFE");
+        for (const QChar c : text)
+            out += char(c.unicode() & 0xFF), out += char(c.unicode() >> 8);
+        return out;
+    };
+    QString before = QString::fromUtf8(kFirstRunFile);
+    before.replace("edit1=\n", QStringLiteral("edit1=Расслабьтесь\n")).replace("label7=1\n", "label7=4\n");
+    start(utf16(before));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("Расслабьтесь"));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
+    EXPECT_EQ(end(), utf16(QString(before).replace("label7=4\n", "label7=5\n")));
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }
 
 // A text the run read and did not change is left alone only while the file still holds it.

@@ -36,6 +36,18 @@ protected:
 
 const QString kNone = QStringLiteral("<default>");
 
+// `text` as a Windows editor saves it in UTF-16: the byte-order mark, then each code unit.
+QByteArray utf16(const QString &text, bool littleEndian = true)
+{
+    QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        out += littleEndian ? low : high;
+        out += littleEndian ? high : low;
+    }
+    return out;
+}
+
 } // namespace
 
 // What the reader makes of raw file bytes: names in any case, blanks, quotes, comments,
@@ -73,6 +85,19 @@ TEST_F(IniFileTest, ReaderRules)
         {"byte-order mark", "\xEF\xBB\xBF[tool]\r\nedit1=calm\r\n", "calm"},
         {"UTF-8 text", "[tool]\nedit1=\xD0\xA1\xD0\xBF\xD0\xBE\xD0\xBA\xD0\xBE\xD0\xB9\n", "Спокой"},
         {"empty file", "", kNone},
+        {"a line without = is no key", "[tool]\n  edit1  \n", kNone},
+        {"a line without = before the key", "[tool]\nedit1\nedit1=calm\n", "calm"},
+        {"a heading without ] is no heading", "[tool\nedit1=calm\n", kNone},
+        {"keys after it stay in the section before", "[tool]\n[Form7\nedit1=calm\n", "calm"},
+        {"a [ line with = is no key either", "[tool]\n[edit1=no\nedit1=calm\n", "calm"},
+        {"UTF-16, little-endian", utf16("[tool]\r\nedit1=Спокой\r\n"), "Спокой"},
+        {"UTF-16, big-endian", utf16("[tool]\r\nedit1=Спокой\r\n", false), "Спокой"},
+        {"UTF-16, a character beyond 16 bits", utf16("[tool]\nedit1=a" + QString::fromUcs4(U"\U0001F60C") + "\n"),
+         "a" + QString::fromUcs4(U"\U0001F60C")},
+        {"UTF-16, a lone surrogate kept", utf16(QStringLiteral("[tool]\nedit1=a") + QChar(0xD800) + "b\n"),
+         QStringLiteral("a") + QChar(0xD800) + "b"},
+        {"UTF-16, an odd last byte", utf16("[tool]\nedit1=calm") + "\x0A", "calm"},
+        {"UTF-16 without its mark is not read as UTF-16", utf16("[tool]\nedit1=calm\n").mid(2), kNone},
     };
     for (const auto &c : cases) {
         put(c.file);
@@ -198,6 +223,9 @@ TEST_F(IniFileTest, WritingKeepsForeignLines)
 
 // Other line-end styles are kept too; a last line without its line end gets one before
 // anything is added after it; a line break in a value cannot start a line of its own.
+// A line without "=" that holds the key's name becomes the key's line, unless the key's own
+// line comes first; a heading without "]" stays, and a proper one is added. Each written
+// value reads back.
 TEST_F(IniFileTest, LineEndsOfExistingFiles)
 {
     const struct {
@@ -215,12 +243,58 @@ TEST_F(IniFileTest, LineEndsOfExistingFiles)
         {"only a byte-order mark", "\xEF\xBB\xBF", "tool", "edit1", "a", "\xEF\xBB\xBF[tool]\nedit1=a\n"},
         {"line breaks in the value", "", "tool", "edit1", "a\r\n[Form7]\nColor=1",
          "[tool]\nedit1=a  [Form7] Color=1\n"},
+        {"the key's name without =", "[tool]\r\nedit1=a\r\n  LABEL7 \r\n", "tool", "label7", "1",
+         "[tool]\r\nedit1=a\r\nLABEL7=1\r\n"},
+        {"the name without = before the key", "[tool]\nlabel7\nlabel7=3\n", "tool", "label7", "4",
+         "[tool]\nlabel7=4\nlabel7=3\n"},
+        {"the name without = after the key", "[tool]\nlabel7=3\nlabel7\n", "tool", "label7", "4",
+         "[tool]\nlabel7=4\nlabel7\n"},
+        {"another line without =", "[tool]\nmy notes\n", "tool", "label7", "1", "[tool]\nlabel7=1\nmy notes\n"},
+        {"the name without = in another section", "[x]\nlabel7\n[tool]\n", "tool", "label7", "1",
+         "[x]\nlabel7\n[tool]\nlabel7=1\n"},
+        {"a heading without ]", "[tool\nedit1=a\n", "tool", "edit1", "b", "[tool\nedit1=a\n[tool]\nedit1=b\n"},
+        {"keys under it belong above", "[Form7]\n[tool\nColor=1\n", "Form7", "Color", "2", "[Form7]\n[tool\nColor=2\n"},
     };
     for (const auto &c : cases) {
         put(c.before);
         IniFile(path()).writeString(c.section, c.key, c.value);
         EXPECT_EQ(bytes(), c.after) << c.what;
+        EXPECT_EQ(IniFile(path()).readString(c.section, c.key, kNone),
+                  QString(c.value).replace('\r', ' ').replace('\n', ' '))
+            << c.what;
     }
+}
+
+// A UTF-16 file stays UTF-16, in its own byte order and with its mark: a changed key, a new
+// key and a new section are written in it, every other unit stays as it was (a lone
+// surrogate and an odd last byte too), and the values read back.
+TEST_F(IniFileTest, Utf16FilesStayUtf16)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F60C");
+    const QString lone = QString(QChar(0xDC00));
+    for (const bool littleEndian : {true, false}) {
+        SCOPED_TRACE(littleEndian ? "little-endian" : "big-endian");
+        put(utf16("; Notiz " + lone + "\r\n[tool]\r\nedit1=alt\r\nlabel7\r\n[Other]\r\nx=ü\r\n", littleEndian)
+            + "\x01");
+        IniFile ini(path());
+        ini.writeString("tool", "edit1", "Спокой " + emoji);
+        ini.writeInteger("tool", "label7", 2);
+        ini.writeString("tool", "new", "  blanks  ");
+        ini.writeInteger("Form7", "Color", 255);
+        EXPECT_EQ(bytes(),
+                  utf16("; Notiz " + lone + "\r\n[tool]\r\nedit1=Спокой " + emoji
+                            + "\r\nlabel7=2\r\nnew=\"  blanks  \"\r\n[Other]\r\nx=ü\r\n[Form7]\r\nColor=255\r\n",
+                        littleEndian)
+                      + "\x01");
+        EXPECT_EQ(ini.readString("tool", "edit1", kNone), "Спокой " + emoji);
+        EXPECT_EQ(ini.readInteger("tool", "label7", 0), 2);
+        EXPECT_EQ(ini.readString("tool", "new", kNone), QStringLiteral("  blanks  "));
+        EXPECT_EQ(ini.readString("Other", "x", kNone), QStringLiteral("ü"));
+    }
+    // A file that holds only the mark gets its first lines in UTF-16 too.
+    put(utf16(QString()));
+    IniFile(path()).writeString("tool", "edit1", "a");
+    EXPECT_EQ(bytes(), utf16("[tool]\nedit1=a\n"));
 }
 
 // A write replaces the file whole: through a symbolic link onto its target, keeping the
