@@ -24,14 +24,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # packages (Debian 13 renamed many of Debian 12's in its move to a 64-bit time), so the version
 # says the release (1.0~deb12, 1.0~deb13; 1.0~debunstable where the release has no number),
 # and a release's upgrade takes the next one's package.
-set(mirvane_release unstable)
-if(EXISTS /etc/os-release)
-  file(STRINGS /etc/os-release mirvane_version_id REGEX "^VERSION_ID=")
-  if(mirvane_version_id MATCHES "^VERSION_ID=\"?([0-9]+)")
-    set(mirvane_release ${CMAKE_MATCH_1})
-  endif()
-endif()
-set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}~deb${mirvane_release}")
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}~deb${MIRVANE_DEBIAN_RELEASE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

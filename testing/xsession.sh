@@ -43,6 +43,9 @@ start_x_session() {
   esac
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+  # A desktop session has a UTF-8 locale; a bare root (CI's) has none, where Qt 6.8 warns on
+  # standard error at every start, which the tests read.
+  [ -n "${LC_ALL:-}${LC_CTYPE:-}${LANG:-}" ] || export LANG=C.UTF-8
 }
 
 # fluxbox with its toolbar at the bottom of the screen, as installed, from a configuration of

@@ -161,7 +161,12 @@ start_asked() {
 # menu window, blocked by it, would answer no click.
 start_asked "first start"
 read -r nx ny nw nh <<<"$notice"
-[ "${nw}x${nh}" = 500x184 ] || fail "the notice is ${nw}x${nh}, not the 500x184 it asks for"
+# The notice's fixed size, as Qt lays the box out: Qt 6.8 (Debian 13) makes the same box 14 px
+# taller than Qt 6.4.
+qt=$(qtpaths6 --qt-version 2>/dev/null || echo 6.4)
+asked=500x184
+[ "$(printf '%s\n' 6.8 "$qt" | sort -V | head -n 1)" = 6.8 ] && asked=500x198
+[ "${nw}x${nh}" = "$asked" ] || fail "the notice is ${nw}x${nh}, not the $asked it asks for (Qt $qt)"
 echo "sizes kept: the title window ${tw}x${th}, the notice ${nw}x${nh} at $nx,$ny"
 shot_of notice-before "$nx" "$ny" "$nw" "$nh"
 click $(( mx + mw - 80 )) $(( my + mh - 120 ))

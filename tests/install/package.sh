@@ -56,7 +56,12 @@ dpkg-deb -x "$deb" "$work/root"
 if command -v hardening-check >/dev/null; then
   # Control-flow protection needs every object of the link marked, and Debian 12's own C start
   # files are not: no program linked on Debian 12 has it (a one-line C program fails the same).
-  hardening-check --nocfprotection "$work/root/usr/bin/mirvane" || fail "hardening-check fails on the installed executable"
+  # Branch protection (Debian 13's hardening-check asks for it) is arm64's BTI and PAC: no
+  # other architecture has it to give.
+  skip=(--nocfprotection)
+  [ "$(dpkg --print-architecture)" = arm64 ] || ! hardening-check --help 2>&1 | grep -- --nobranchprotection >/dev/null ||
+    skip+=(--nobranchprotection)
+  hardening-check "${skip[@]}" "$work/root/usr/bin/mirvane" || fail "hardening-check fails on the installed executable"
 else
   echo "hardening-check (devscripts) is not installed: only lintian's hardening tags were checked"
 fi
