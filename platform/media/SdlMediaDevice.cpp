@@ -84,12 +84,20 @@ namespace {
 // The tags come from the bytes read for the decoder, on the same worker: ID3v1 lies at the
 // file's end, and neither the window's thread nor the audio thread may wait for a file system.
 // A track streamed from its file (too big to hold) goes without them.
+// TagLib copies what it is given: a long track gives it only where tags can be, the ID3v2
+// tags at its start and its last megabyte (ID3v1, APE and Lyrics3 tags end the file).
+constexpr qsizetype kTagsReadWhole = 16 * 1024 * 1024;
+constexpr qsizetype kTagsTail = 1024 * 1024;
+
 TrackTags tagsOf(const TagReader *reader, const QByteArray &bytes)
 {
     if (!reader || bytes.isEmpty())
         return TrackTags();
     try {
-        return reader->read(bytes);
+        if (bytes.size() <= kTagsReadWhole)
+            return reader->read(bytes);
+        const qsizetype head = leadingId3v2Length(bytes);
+        return reader->read(bytes.left(head) + bytes.right(std::min(kTagsTail, bytes.size() - head)));
     } catch (...) {
         return TrackTags(); // a track never fails for its tags
     }

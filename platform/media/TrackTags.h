@@ -21,8 +21,9 @@ struct TrackTags {
 class TagReader {
 public:
     virtual ~TagReader() = default;
-    // The tags of the file whose bytes these are; what cannot be read is left out. Never
-    // raises. Runs on the worker that reads the track, so it touches nothing shared.
+    // The tags of the file whose bytes these are (of a long file, its ID3v2 tags and its
+    // last megabyte, one after the other); what cannot be read is left out. Never raises.
+    // Runs on the worker that reads the track, so it touches nothing shared.
     virtual TrackTags read(const QByteArray &fileBytes) const = 0;
 };
 

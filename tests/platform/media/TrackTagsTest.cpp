@@ -201,3 +201,35 @@ TEST_F(TagsOnDevice, TagsAreReadOnTheWorkerFromTheWholeFile)
     EXPECT_TRUE(device.tags().title.isEmpty());
     device.close();
 }
+
+// A long track gives the reader its ID3v2 tags and its end only, which still hold all its tags.
+TEST_F(TagsOnDevice, LongTrackKeepsItsTags)
+{
+    const struct {
+        const char *file;
+        const char *title;
+        bool cover;
+    } rows[] = {{"tagged.mp3", "Тихий вечер", true}, {"id3v1-only.mp3", "Quiet Evening", false}};
+    QTemporaryDir dir;
+    SdlMediaDevice device(std::make_shared<TagLibReader>());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.file);
+        const QByteArray short_ = contents(fixture(row.file));
+        const qsizetype music = short_.indexOf("\xff\xfb");
+        ASSERT_GE(music, 0);
+        QByteArray frames;
+        while (frames.size() < 20 * 1024 * 1024)
+            frames += short_.mid(music, short_.size() - music - 128); // the music, without ID3v1
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("long.mp3")));
+        QFile file(QFile::decodeName(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(short_.left(music) + frames + short_.right(128));
+        file.close();
+        ASSERT_TRUE(openText(device, path).isEmpty());
+        EXPECT_EQ(device.tags().title.toStdString(), std::string(row.title));
+        EXPECT_EQ(device.tags().album, QStringLiteral("Evening Calm"));
+        EXPECT_EQ(device.tags().trackNumber, 3);
+        EXPECT_EQ(device.tags().cover.isEmpty(), !row.cover);
+        device.close();
+    }
+}
