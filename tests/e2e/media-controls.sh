@@ -122,6 +122,11 @@ sox -t raw -r 44100 -e signed -b 16 -c 2 "$work/out.raw" -n stat 2>"$work/stat.t
 amplitude=$(awk '/Maximum amplitude/ { print $3 }' "$work/stat.txt")
 awk -v a="$amplitude" 'BEGIN { exit !(a > 0.3) }' || fail "the disk file holds no music (maximum amplitude $amplitude)"
 
+# The tagged track again, its cover shown while the program ends.
+act next
+until_is "Third Light" pc metadata xesam:title
+until_is 1 covers
+
 # Quit on the root interface ends the program as closing the title window does.
 name=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
   --method org.freedesktop.DBus.ListNames | grep -o "org.mpris.MediaPlayer2.mirvane[^']*" | head -n 1)
@@ -139,6 +144,7 @@ wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || { cat "$work/out.log"; fail "the program ended with status $status"; }
 grep -q '^label7=1$' "$work/trance.ini" || { cat "$work/trance.ini"; fail "the settings were not saved"; }
+[ "$(covers)" -eq 0 ] || fail "the cover file outlived the program: $(ls "$XDG_CACHE_HOME/mirvane")"
 grep '^mirvane:' "$work/out.log" && fail "the program complained on standard error"
 
 # Without a session bus the program runs as before and says so once: a track plays from a
