@@ -23,6 +23,17 @@ QString elapsedText(int minutes, int seconds)
     return QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
 }
 
+// The desktop shows a track by its tags where it has them; the track name keeps the file name.
+FolderPlayer::Track withTags(FolderPlayer::Track track, const TrackTags &tags)
+{
+    track.taggedTitle = tags.title;
+    track.artists = tags.artists;
+    track.album = tags.album;
+    track.trackNumber = tags.trackNumber;
+    track.cover = tags.cover;
+    return track;
+}
+
 } // namespace
 
 FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &messages, const QString &title,
@@ -104,7 +115,7 @@ void FolderPlayer::started(int index, const QString &title, const QByteArray &pa
     m_elapsedMinutes = 0;
     m_elapsedSeconds = 0;
     m_tick->setEnabled(true);
-    m_playing = Track{index, title, path, -1};
+    m_playing = withTags(Track{index, title, path, -1}, m_media.tags());
     setState(State::Playing);
 }
 
@@ -312,10 +323,11 @@ FolderPlayer::Track FolderPlayer::currentTrack() const
         if (index < 0 || index >= list->count())
             return Track{};
         track = Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
-        // Its length is known while the device still has that file open (stopped, or at the
-        // end of the list).
+        // Its length and tags are known while the device still has that file open (stopped,
+        // or at the end of the list).
         if (m_playing.index < 0 || track.path != m_playing.path)
             return track;
+        track = withTags(track, m_media.tags());
     }
     try {
         track.lengthMs = m_media.length();

@@ -15,8 +15,9 @@ release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
 # The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
 # (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
 # Qt's platform for a Wayland session without XWayland, a plugin the build does not link but
-# the program and its Wayland test run on.
-build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev
+# the program and its Wayland test run on. libtag1-dev reads a track's tags for the desktop's
+# media controls (TagLib 1.13 on Debian 12, 2.0 on 13).
+build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev libtag1-dev
             libgtest-dev fonts-dejavu-core fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev
             libxcb-screensaver0-dev dpkg-dev qt6-wayland)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.

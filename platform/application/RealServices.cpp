@@ -18,6 +18,7 @@
 #include "platform/media/SdlMediaDevice.h"
 #include "platform/media/SdlSoundPlayer.h"
 #include "platform/media/SoundPlayer.h"
+#include "platform/media/TagLibReader.h"
 #include "platform/widgets/ColourChooser.h"
 
 namespace platform {
@@ -29,10 +30,10 @@ Services Services::real()
     s.errorBox = std::make_unique<QtErrorBox>();
     s.messageDialog = std::make_unique<QtMessageDialog>();
     s.confirmDialog = std::make_unique<QtConfirmDialog>();
-    s.mediaDevice = std::make_unique<SdlMediaDevice>();
+    s.mediaDevice = std::make_unique<SdlMediaDevice>(std::make_shared<TagLibReader>());
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     // None of them touches the bus before it is first used.
-    s.mediaControls = std::make_unique<desktop::MprisControls>();
+    s.mediaControls = std::make_unique<desktop::MprisControls>(cacheFolder(PlaceEnvironment::current()));
     s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(*s.clock, desktop::sleepWays());
     s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>(*s.clock);
     s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);

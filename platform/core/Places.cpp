@@ -58,7 +58,14 @@ PlaceEnvironment PlaceEnvironment::current()
     env.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     env.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     env.dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    env.cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
     return env;
+}
+
+QString cacheFolder(const PlaceEnvironment &env)
+{
+    const QString cacheHome = baseFolder(env.cacheHome, env.home, ".cache/");
+    return cacheHome.isEmpty() ? QString() : cacheHome + kXdgName;
 }
 
 Places findPlaces(const QString &executableFolder, const PlaceEnvironment &env)

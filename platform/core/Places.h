@@ -22,6 +22,7 @@ struct PlaceEnvironment {
     QString configHome; // XDG_CONFIG_HOME
     QString dataHome;   // XDG_DATA_HOME
     QString dataDirs;   // XDG_DATA_DIRS
+    QString cacheHome;  // XDG_CACHE_HOME
     static PlaceEnvironment current();
 };
 
@@ -43,6 +44,11 @@ Places findPlaces(const QString &executableFolder, const PlaceEnvironment &env);
 // a file of that name, else the first of `folders` holding one, else the name as given (so a
 // missing file is reported under the name it was asked by). Folders and other non-files hold nothing.
 QString findDataFile(const QString &name, const QStringList &folders);
+
+// The program's folder for files it may lose at any time and makes again (the cover picture
+// the desktop's media controls show): $XDG_CACHE_HOME/mirvane/ (~/.cache/mirvane/), ending in
+// "/"; empty when nothing is known. Not made here.
+QString cacheFolder(const PlaceEnvironment &env);
 
 // Makes `folder` and its missing parents, private to the user as the XDG folders are.
 // A failure is left to the write that follows, which reports it.

@@ -10,6 +10,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -43,14 +44,14 @@ QString fileUrl(const QByteArray &path)
 struct MprisControls::Shown {
     QString status;
     QVariantMap metadata;
-    QString trackKey; // id, title and length: compared instead of the map's variants
+    QString trackKey; // what the metadata shows, as text: compared instead of the map's variants
     bool canPlay = false;
     bool canPause = false;
     bool canGoNext = false;
     bool canGoPrevious = false;
 };
 
-MprisControls::MprisControls() = default;
+MprisControls::MprisControls(const QString &coverFolder) : m_cover(coverFolder) {}
 
 MprisControls::~MprisControls()
 {
@@ -110,31 +111,49 @@ QString MprisControls::playbackStatus() const
 
 bool MprisControls::canPause() const { return m_player->isPlaying() || m_player->canPlay(); }
 
-QVariantMap MprisControls::metadata() const
+QVariantMap MprisControls::metadata()
 {
     const RemoteTrack track = m_player->track();
     QVariantMap map;
+    // The picture goes with the track: none shown is none kept.
+    const QString cover = m_cover.show(track.index < 0 ? QByteArray() : track.cover);
     if (track.index < 0) {
         map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(kNoTrack)));
         return map;
     }
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(trackId(track))));
-    map.insert(QStringLiteral("xesam:title"), track.title);
+    map.insert(QStringLiteral("xesam:title"), track.taggedTitle.isEmpty() ? track.title : track.taggedTitle);
     map.insert(QStringLiteral("xesam:url"), fileUrl(track.path));
     if (track.lengthMs >= 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(track.lengthMs) * 1000);
+    if (!track.artists.isEmpty())
+        map.insert(QStringLiteral("xesam:artist"), track.artists);
+    if (!track.album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), track.album);
+    if (track.trackNumber > 0)
+        map.insert(QStringLiteral("xesam:trackNumber"), track.trackNumber);
+    if (!cover.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"), fileUrl(QFile::encodeName(cover)));
     return map;
 }
 
-MprisControls::Shown MprisControls::shown() const
+MprisControls::Shown MprisControls::shown()
 {
     Shown now;
     now.status = playbackStatus();
     now.metadata = metadata();
     const RemoteTrack track = m_player->track();
+    // The cover's file name stands for the picture.
     now.trackKey = track.index < 0 ? QString()
-                                   : trackId(track) + QLatin1Char('\n') + track.title + QLatin1Char('\n')
-                                         + QString::number(track.lengthMs);
+                                   : QStringList{trackId(track),
+                                                 track.title,
+                                                 track.taggedTitle,
+                                                 track.artists.join(QLatin1Char('\t')),
+                                                 track.album,
+                                                 QString::number(track.trackNumber),
+                                                 QString::number(track.lengthMs),
+                                                 now.metadata.value(QStringLiteral("mpris:artUrl")).toString()}
+                                         .join(QLatin1Char('\n'));
     now.canPlay = m_player->canPlay();
     now.canPause = canPause();
     now.canGoNext = m_player->canGoNext();

@@ -7,7 +7,11 @@
 // the handler guard, as a click would, and not at all while a modal box of the program is
 // open. There is no pause: Pause stops (the next Play starts the track again), and CanPause
 // follows CanPlay, so that the panels' play/pause button and PlayPause work.
+//
+// A track is shown by its tags where the file has them (title, artists, album, number, and
+// its embedded cover as a file in `coverFolder`: CoverArtFile), else by its file name.
 
+#include "platform/desktop/CoverArtFile.h"
 #include "platform/desktop/MediaControls.h"
 
 #include <QDBusConnection>
@@ -23,7 +27,9 @@ class RemotePlayer;
 
 class MprisControls final : public MediaControls {
 public:
-    MprisControls();
+    // `coverFolder`: where the shown track's cover picture is written (ending in "/"); empty:
+    // no cover is shown.
+    explicit MprisControls(const QString &coverFolder = QString());
     ~MprisControls() override;
 
     void serve(RemotePlayer &player) override;
@@ -34,7 +40,8 @@ public:
 
     // What the adaptors read and ask.
     RemotePlayer &player() const { return *m_player; }
-    QVariantMap metadata() const;
+    // Writes the track's cover file when the track shown changes.
+    QVariantMap metadata();
     QString playbackStatus() const;
     bool canPause() const;
     // Runs the action from the event loop, in the guard, unless a modal box is open.
@@ -42,7 +49,7 @@ public:
 
 private:
     struct Shown;
-    Shown shown() const;
+    Shown shown();
     void tellChanges();
 
     RemotePlayer *m_player = nullptr;
@@ -51,6 +58,7 @@ private:
     QString m_busName;
     std::unique_ptr<Shown> m_told; // what the desktop was told last
     bool m_changePending = false;
+    CoverArtFile m_cover;
 };
 
 } // namespace platform::desktop

@@ -4,15 +4,29 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <utility>
 
 namespace platform::desktop {
 
 struct RemoteTrack {
+    RemoteTrack() = default;
+    RemoteTrack(int index, QString title, QByteArray path, qint64 lengthMs = -1)
+        : index(index), title(std::move(title)), path(std::move(path)), lengthMs(lengthMs)
+    {
+    }
+
     int index = -1;       // its place in the play list; -1: there is no track
     QString title;        // the name the play list shows
     QByteArray path;      // the file's absolute path (file-system bytes)
     qint64 lengthMs = -1; // -1: not known yet
+    // What the file's tags say, once it is open; empty (0) where they say nothing.
+    QString taggedTitle;
+    QStringList artists;
+    QString album;
+    int trackNumber = 0;
+    QByteArray cover; // an embedded picture's bytes
 };
 
 class RemotePlayer {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/media/TrackTags.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -32,6 +34,9 @@ public:
     virtual qint64 openProgress() const { return 0; }
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // The open track's tags, read while it opened (none with nothing open). A file's tags
+    // never fail its open.
+    virtual TrackTags tags() const { return TrackTags(); }
     // Asynchronous, from the current position; from the start when position == length.
     virtual void play() = 0;
     virtual void stop() = 0;

@@ -61,4 +61,6 @@ qint32 MediaPlayer::length() const
     return m_device->length();
 }
 
+TrackTags MediaPlayer::tags() const { return m_device && m_device->isOpen() ? m_device->tags() : TrackTags(); }
+
 } // namespace platform

@@ -3,6 +3,8 @@
 // name and the few operations the player uses, over the application's media device.
 // Positions and lengths are milliseconds.
 
+#include "platform/media/TrackTags.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -43,6 +45,8 @@ public:
     // 0 with nothing open; never raises.
     qint32 position() const;
     qint32 length() const;
+    // The open track's tags (MediaDevice::tags); none with nothing open.
+    TrackTags tags() const;
 
 private:
     void requireOpen() const;

@@ -3,6 +3,7 @@
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/Id3Layout.h"
 
 #include "platform/core/RegularFile.h"
 #include "platform/media/SdlApi.h"
@@ -46,7 +47,11 @@ constexpr qint64 kMaxTrackBytesInMemory = 512 * 1024 * 1024;
 // owns); nullptr with the reason in *error.
 Mix_Music *musicOver(const QByteArray &path, const QByteArray &bytes, int fd, QString *error)
 {
-    SDL_RWops *rw = fd >= 0 ? sdlFileOver(fd) : sdl()->SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
+    // In memory the decoder gets the music alone, without the tags around it (Id3Layout.h).
+    const qsizetype musicStart = fd >= 0 ? 0 : leadingId3v2Length(bytes);
+    const qsizetype musicEnd = fd >= 0 ? 0 : std::max(musicStart, trailingTagsStart(bytes));
+    SDL_RWops *rw = fd >= 0 ? sdlFileOver(fd)
+                            : sdl()->SDL_RWFromConstMem(bytes.constData() + musicStart, int(musicEnd - musicStart));
     if (!rw) {
         *error = QString::fromUtf8(sdl()->SDL_GetError());
         return nullptr;
@@ -66,16 +71,39 @@ Mix_Music *musicOver(const QByteArray &path, const QByteArray &bytes, int fd, QS
 } // namespace
 
 // What a worker read of a track: its bytes, or the open file itself when it is streamed, or
-// why it cannot be played.
+// why it cannot be played; and its tags.
 struct SdlMediaDevice::ReadTrack {
     QByteArray bytes;
     std::shared_ptr<RegularFile> streamed;
     QString error;
+    TrackTags tags;
 };
 
 namespace {
 
-SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> *progress)
+// The tags come from the bytes read for the decoder, on the same worker: ID3v1 lies at the
+// file's end, and neither the window's thread nor the audio thread may wait for a file system.
+// A track streamed from its file (too big to hold) goes without them.
+// TagLib copies what it is given: a long track gives it only where tags can be, the ID3v2
+// tags at its start and its last megabyte (ID3v1, APE and Lyrics3 tags end the file).
+constexpr qsizetype kTagsReadWhole = 16 * 1024 * 1024;
+constexpr qsizetype kTagsTail = 1024 * 1024;
+
+TrackTags tagsOf(const TagReader *reader, const QByteArray &bytes)
+{
+    if (!reader || bytes.isEmpty())
+        return TrackTags();
+    try {
+        if (bytes.size() <= kTagsReadWhole)
+            return reader->read(bytes);
+        const qsizetype head = leadingId3v2Length(bytes);
+        return reader->read(bytes.left(head) + bytes.right(std::min(kTagsTail, bytes.size() - head)));
+    } catch (...) {
+        return TrackTags(); // a track never fails for its tags
+    }
+}
+
+SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> *progress, const TagReader *tagReader)
 {
     SdlMediaDevice::ReadTrack track;
     // Opened here, not by SDL: a named pipe called "song.mp3" would hold fopen() for ever.
@@ -87,8 +115,10 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
     bool tooBig = false;
     const bool fits = file->info().st_size <= kMaxTrackBytesInMemory;
     if (fits && file->readAll(&track.bytes, kMaxTrackBytesInMemory, &tooBig, progress)) {
-        if (!track.bytes.isEmpty())
+        if (!track.bytes.isEmpty()) {
+            track.tags = tagsOf(tagReader, track.bytes);
             return track;
+        }
     } else if (fits && !tooBig) {
         track.error = QStringLiteral("Couldn't read '%1': %2")
                           .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(file->error())));
@@ -105,7 +135,10 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
 
 } // namespace
 
-SdlMediaDevice::SdlMediaDevice() { AudioOutput::addUser(this); }
+SdlMediaDevice::SdlMediaDevice(std::shared_ptr<const TagReader> tagReader) : m_tagReader(std::move(tagReader))
+{
+    AudioOutput::addUser(this);
+}
 
 SdlMediaDevice::~SdlMediaDevice()
 {
@@ -118,7 +151,7 @@ void SdlMediaDevice::open(const QByteArray &path)
     close();
     if (!AudioOutput::ensureOpen())
         throw MediaDeviceError(QStringLiteral("No audio output device (%1)").arg(AudioOutput::failure()));
-    load(path, readTrack(path, nullptr));
+    load(path, readTrack(path, nullptr, m_tagReader.get()));
 }
 
 bool SdlMediaDevice::openWithin(const QByteArray &path, std::chrono::milliseconds wait,
@@ -131,7 +164,7 @@ bool SdlMediaDevice::openWithin(const QByteArray &path, std::chrono::millisecond
     auto progress = std::make_shared<std::atomic<qint64>>(0);
     m_progress = progress;
     std::optional<ReadTrack> track = callWithin<ReadTrack>(
-        wait, [path, progress] { return readTrack(path, progress.get()); },
+        wait, [path, progress, tagReader = m_tagReader] { return readTrack(path, progress.get(), tagReader.get()); },
         [this, alive = std::weak_ptr<int>(m_alive), opening, path, late = std::move(late)](ReadTrack track) {
             if (!alive.lock() || m_opens != opening)
                 return; // closed, or another track opened since
@@ -168,6 +201,7 @@ void SdlMediaDevice::load(const QByteArray &path, ReadTrack track)
     m_music = music;
     m_open = true;
     m_path = path;
+    m_tags = std::move(track.tags);
     const qint32 length = secondsToMs(sdl()->Mix_MusicDuration(music));
     m_length = length > 0 ? length : kUnknownLength;
     m_state = State::Stopped;
@@ -189,6 +223,7 @@ void SdlMediaDevice::close()
     m_bytes.clear();
     m_open = false;
     m_path.clear();
+    m_tags = TrackTags();
     m_suspended = false;
     m_length = 0;
     m_state = State::Stopped;

@@ -19,6 +19,7 @@
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MediaDevice.h"
+#include "platform/media/TrackTags.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -29,7 +30,9 @@ namespace platform {
 
 class SdlMediaDevice final : public MediaDevice, private AudioOutput::User {
 public:
-    SdlMediaDevice();
+    // `tagReader` reads each track's tags on the worker that reads the track; without one a
+    // track has none. Shared, as a worker abandoned to a stalled file system outlives the device.
+    explicit SdlMediaDevice(std::shared_ptr<const TagReader> tagReader = {});
     ~SdlMediaDevice() override;
     SdlMediaDevice(const SdlMediaDevice &) = delete;
     SdlMediaDevice &operator=(const SdlMediaDevice &) = delete;
@@ -42,6 +45,7 @@ public:
     qint64 openProgress() const override;
     void close() override;
     bool isOpen() const override { return m_open; }
+    TrackTags tags() const override { return m_tags; }
     void play() override;
     void stop() override;
     qint32 position() const override;
@@ -60,8 +64,10 @@ private:
     void outputLost() override;
     void outputBack() override;
 
+    std::shared_ptr<const TagReader> m_tagReader;
     bool m_open = false;
     QByteArray m_path;
+    TrackTags m_tags;
     // While the output is lost: no decoder, and m_heldAt is where a playing track goes on.
     bool m_suspended = false;
     qint32 m_heldAt = 0;

@@ -38,6 +38,8 @@ for needed in 'libsdl2-2.0-0' 'libsdl2-mixer-2.0-0 (>= 2.6.0)' 'libqt6widgets6' 
   fonts-dejavu-core fonts-liberation2; do
   grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
+# TagLib's runtime: libtag1v5 on Debian 12, libtag2 from 13
+grep -qE 'libtag(1v5|2)' <<<"$depends" || fail "Depends lacks TagLib"
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends reads: $(field Recommends)"
 
 diff <(installed_files "$id" | sed 's|^|usr/|') \

@@ -428,12 +428,20 @@ TEST_F(Player, RemoteControls)
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
 
-// What the desktop is told of a track: the playing one with its length, else the one a play
-// would start; the path has one separator, whatever the opened file name has.
+// What the desktop is told of a track: the playing one with its length and tags, else the one
+// a play would start; the path has one separator, whatever the opened file name has. The track
+// name keeps the file name.
 TEST_F(Player, CurrentTrack)
 {
     start({"a.mp3", "b&c.mp3"});
     FolderPlayer &player = *windows.menu->player;
+    platform::TrackTags tags;
+    tags.title = QStringLiteral("Evening");
+    tags.artists = QStringList{QStringLiteral("Solenne")};
+    tags.album = QStringLiteral("Calm");
+    tags.trackNumber = 3;
+    tags.cover = QByteArray("\xff\xd8\xff");
+    media().tagsByPath.insert(track("b&c.mp3"), tags);
     FolderPlayer::Track track = player.currentTrack();
     EXPECT_EQ(track.index, 0);
     EXPECT_EQ(track.title, QStringLiteral("a.mp3"));
@@ -447,13 +455,21 @@ TEST_F(Player, CurrentTrack)
     EXPECT_EQ(track.title, QStringLiteral("b&c.mp3"));
     EXPECT_EQ(track.lengthMs, media().lengthMs);
     EXPECT_EQ(player.positionMs(), 1500);
+    EXPECT_EQ(track.taggedTitle, QStringLiteral("Evening"));
+    EXPECT_EQ(track.artists, tags.artists);
+    EXPECT_EQ(track.album, QStringLiteral("Calm"));
+    EXPECT_EQ(track.trackNumber, 3);
+    EXPECT_EQ(track.cover, tags.cover);
+    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b&c.mp3"));
 
-    clickButton(); // stopped, the file still open: still known with its length
+    clickButton(); // stopped, the file still open: still known with its length and tags
     EXPECT_EQ(player.currentTrack().lengthMs, media().lengthMs);
+    EXPECT_EQ(player.currentTrack().taggedTitle, QStringLiteral("Evening"));
     windows.menu->playList->setItemIndex(0);
     track = player.currentTrack();
     EXPECT_EQ(track.title, QStringLiteral("a.mp3"));
     EXPECT_EQ(track.lengthMs, -1) << "another entry selected";
+    EXPECT_TRUE(track.taggedTitle.isEmpty() && track.artists.isEmpty() && track.cover.isEmpty());
 }
 
 // The machine stays awake while a track plays and only then: the request goes at a stop, at

@@ -6,6 +6,7 @@
 #include "platform/media/MediaDevice.h"
 
 #include <QByteArrayList>
+#include <QHash>
 #include <QSet>
 
 namespace testing_support {
@@ -19,6 +20,7 @@ public:
         if (failAllOpens || failingPaths.contains(path))
             throw platform::MediaDeviceError(QStringLiteral("The specified file cannot be played"));
         m_open = true;
+        m_openPath = path;
         m_playing = false;
         positionMs = 0;
         opened << path;
@@ -62,6 +64,7 @@ public:
         m_playing = false;
     }
     bool isOpen() const override { return m_open; }
+    platform::TrackTags tags() const override { return m_open ? tagsByPath.value(m_openPath) : platform::TrackTags(); }
     void play() override
     {
         calls << "play";
@@ -96,6 +99,8 @@ public:
     QSet<QByteArray> failingPaths;
     QSet<QByteArray> latePaths;
     qint64 lateProgress = 0;
+    // The tags each file has, by the path it is opened by.
+    QHash<QByteArray, platform::TrackTags> tagsByPath;
 
     // What a test reads: every call in order, and the paths opened successfully.
     QByteArrayList calls;
@@ -105,6 +110,7 @@ public:
 
 private:
     bool m_open = false;
+    QByteArray m_openPath;
     bool m_playing = false;
     std::function<void(const QString &)> m_late;
     QByteArray m_latePath;

@@ -55,7 +55,7 @@ QString expand(const char *text, const QString &root)
     return s;
 }
 
-const PlaceEnvironment kHomeOnly{QStringLiteral("/home/u"), {}, {}, {}};
+const PlaceEnvironment kHomeOnly{QStringLiteral("/home/u"), {}, {}, {}, {}};
 const QStringList kDefaultUserAndSystem{"/home/u/.local/share/mirvane/", "/usr/local/share/mirvane/",
                                         "/usr/share/mirvane/"};
 
@@ -73,10 +73,10 @@ TEST_F(PlacesTest, LayoutsAndEnvironment)
         {"installed, defaults", "usr/bin/", kHomeOnly, "/home/u/.config/mirvane/", true,
          kDefaultUserAndSystem + QStringList{"@usr/share/#/"}},
         {"installed, XDG folders set", "usr/bin/",
-         {QStringLiteral("/home/u"), QStringLiteral("/cfg"), QStringLiteral("/data/"), QStringLiteral("/a:/b/")},
+         {QStringLiteral("/home/u"), QStringLiteral("/cfg"), QStringLiteral("/data/"), QStringLiteral("/a:/b/"), {}},
          "/cfg/mirvane/", true, {"/data/mirvane/", "/a/mirvane/", "/b/mirvane/", "@usr/share/#/"}},
         {"relative and empty XDG entries are ignored", "usr/bin/",
-         {QStringLiteral("/home/u"), QStringLiteral("cfg"), QStringLiteral("data"), QStringLiteral("rel::/c:/c/")},
+         {QStringLiteral("/home/u"), QStringLiteral("cfg"), QStringLiteral("data"), QStringLiteral("rel::/c:/c/"), {}},
          "/home/u/.config/mirvane/", true, {"/home/u/.local/share/mirvane/", "/c/mirvane/", "@usr/share/#/"}},
         {"a copy in a bin folder without the data folder", "home/bin/", kHomeOnly, "@home/bin/", false,
          kDefaultUserAndSystem + QStringList{"@home/bin/share/#/"}},
@@ -86,7 +86,7 @@ TEST_F(PlacesTest, LayoutsAndEnvironment)
          kDefaultUserAndSystem + QStringList{"@odd2/bin/share/#/"}},
         {"installed without a home folder", "usr/bin/", {}, "@usr/bin/", false,
          {"/usr/local/share/mirvane/", "/usr/share/mirvane/", "@usr/share/#/"}},
-        {"installed, no home but XDG_CONFIG_HOME", "usr/bin/", {{}, QStringLiteral("/cfg/"), {}, {}}, "/cfg/mirvane/",
+        {"installed, no home but XDG_CONFIG_HOME", "usr/bin/", {{}, QStringLiteral("/cfg/"), {}, {}, {}}, "/cfg/mirvane/",
          true, {"/usr/local/share/mirvane/", "/usr/share/mirvane/", "@usr/share/#/"}},
         {"unknown executable folder", "-", kHomeOnly, "", false, kDefaultUserAndSystem},
     };
@@ -101,6 +101,28 @@ TEST_F(PlacesTest, LayoutsAndEnvironment)
         for (const QString &d : c.data)
             data << expand(d.toUtf8().constData(), root());
         EXPECT_EQ(str(places.dataFolders), str(data));
+    }
+}
+
+// The cache folder: XDG_CACHE_HOME when absolute, else under the home folder, else none.
+TEST(CacheFolder, FromTheEnvironment)
+{
+    const struct {
+        const char *cacheHome;
+        const char *home;
+        const char *folder;
+    } rows[] = {
+        {"", "/home/u", "/home/u/.cache/mirvane/"},
+        {"/cache", "/home/u", "/cache/mirvane/"},
+        {"/cache/", "", "/cache/mirvane/"},
+        {"relative", "/home/u", "/home/u/.cache/mirvane/"},
+        {"", "", ""},
+    };
+    for (const auto &row : rows) {
+        PlaceEnvironment env;
+        env.home = QString::fromUtf8(row.home);
+        env.cacheHome = QString::fromUtf8(row.cacheHome);
+        EXPECT_EQ(cacheFolder(env).toStdString(), std::string(row.folder)) << row.cacheHome << " " << row.home;
     }
 }
 

@@ -16,7 +16,12 @@
 #include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -255,6 +260,77 @@ TEST_F(Mpris, PropertiesChanged)
     ASSERT_TRUE(QTest::qWaitFor([&log] { return log.changes.size() == 2; }, 2000));
     EXPECT_EQ(QStringList(log.changes[1].keys()), (QStringList{"CanPlay", "Metadata"}))
         << "still playing, so CanPause stays";
+}
+
+// A track is shown by its tags where it has them, the file name standing in for a missing
+// title; its cover is a file in the cache folder, named anew for each picture, and removed
+// once another picture, none, or no track is shown, and when the controls go.
+TEST_F(Mpris, TrackShownByItsTags)
+{
+    QTemporaryDir cache;
+    const QString folder = cache.path() + QStringLiteral("/mirvane/"); // made at the first write
+    const auto coverFiles = [&folder] { return QDir(folder).entryList(QDir::Files); };
+    const auto fileOf = [](const QVariantMap &metadata) {
+        return QUrl(metadata.value("mpris:artUrl").toString()).toLocalFile();
+    };
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    FakePlayer player;
+    player.current.taggedTitle = QStringLiteral("Тихий вечер");
+    player.current.artists = QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    player.current.album = QStringLiteral("Evening Calm");
+    player.current.trackNumber = 3;
+    player.current.cover = QByteArray("\xff\xd8\xff\xe0 a picture");
+    {
+        MprisControls controls(folder);
+        controls.serve(player);
+        QVariantMap metadata = qdbus_cast<QVariantMap>(property(kPlayer, "Metadata"));
+        EXPECT_EQ(metadata.value("xesam:title").toString(), QStringLiteral("Тихий вечер"));
+        EXPECT_EQ(metadata.value("xesam:artist").toStringList(), player.current.artists);
+        EXPECT_EQ(metadata.value("xesam:album").toString(), QStringLiteral("Evening Calm"));
+        EXPECT_EQ(metadata.value("xesam:trackNumber").toInt(), 3);
+        const QString first = fileOf(metadata);
+        EXPECT_TRUE(first.startsWith(folder) && first.endsWith(".jpg")) << first.toStdString();
+        EXPECT_EQ(contents(first), player.current.cover);
+        EXPECT_EQ(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).value("mpris:artUrl"),
+                  metadata.value("mpris:artUrl"))
+            << "the same picture keeps its file";
+
+        SignalLog log;
+        ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("PropertiesChanged"), &log,
+                                    SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+        call(kRoot, "Identity"); // a round trip: the match rule is in place
+        player.current.cover = QByteArray("\x89PNG another picture");
+        controls.changed();
+        ASSERT_TRUE(QTest::qWaitFor([&log] { return !log.changes.isEmpty(); }, 2000));
+        metadata = qdbus_cast<QVariantMap>(log.changes.constFirst().value("Metadata"));
+        const QString second = fileOf(metadata);
+        EXPECT_TRUE(second.endsWith(".png")) << second.toStdString();
+        EXPECT_EQ(contents(second), player.current.cover);
+        EXPECT_EQ(coverFiles(), QStringList{QFileInfo(second).fileName()}) << "the first one is removed";
+
+        player.current.cover.clear();
+        player.current.taggedTitle.clear();
+        player.current.artists.clear();
+        metadata = qdbus_cast<QVariantMap>(property(kPlayer, "Metadata"));
+        EXPECT_EQ(metadata.value("xesam:title").toString(), QStringLiteral("b&c.mp3"));
+        EXPECT_FALSE(metadata.contains("xesam:artist"));
+        EXPECT_FALSE(metadata.contains("mpris:artUrl"));
+        EXPECT_EQ(coverFiles(), QStringList());
+
+        player.current.cover = QByteArray("\xff\xd8\xff\xe0 a picture");
+        EXPECT_FALSE(fileOf(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata"))).isEmpty());
+        EXPECT_EQ(coverFiles().size(), 1);
+        player.current.index = -1;
+        EXPECT_FALSE(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata")).contains("mpris:artUrl"));
+        EXPECT_EQ(coverFiles(), QStringList()) << "no track, no picture";
+        player.current.index = 0;
+        EXPECT_FALSE(fileOf(qdbus_cast<QVariantMap>(property(kPlayer, "Metadata"))).isEmpty());
+    }
+    EXPECT_EQ(coverFiles(), QStringList()) << "removed at the end";
 }
 
 // A second copy of the program keeps the first one's name free: it adds its process id.
