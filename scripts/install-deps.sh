@@ -4,9 +4,10 @@
 # are Debian 12's and 13's (and unstable's); where a release lacks one, it is chosen below
 # from /etc/os-release.
 #
-# What it installs is recorded in /var/lib/mirvane/installed-packages, one name a line, added
-# to at each run: scripts/remove-deps.sh removes those again (the README's removal). They stay
-# marked as installed by hand until then, so that no unrelated `apt autoremove` takes them.
+# Every package it installs, those named and what they brought in, is recorded in
+# /var/lib/mirvane/installed-packages, one name a line, added to at each run:
+# scripts/remove-deps.sh removes them again (the README's removal). The named ones stay marked
+# as installed by hand until then, so that no unrelated `apt autoremove` takes them.
 set -euo pipefail
 
 # The release: 12 (bookworm), 13 (trixie), or unstable/testing, which has no VERSION_ID.
@@ -69,9 +70,11 @@ done
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+installed() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' | awk '$1 == "ii" { print $2 }' | sort; }
+before=$(installed)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 record=/var/lib/mirvane/installed-packages
 "${sudo[@]}" mkdir -p "${record%/*}"
-printf '%s\n' "${missing[@]}" | "${sudo[@]}" sh -c "cat - '$record' 2>/dev/null | sort -u > '$record.new' && mv '$record.new' '$record'"
+comm -13 <(echo "$before") <(installed) | "${sudo[@]}" sh -c "cat - '$record' 2>/dev/null | sort -u > '$record.new' && mv '$record.new' '$record'"
