@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -31,39 +32,42 @@ void ask(AppWindow &window)
     window.activateWindow();
 }
 
-// True when the X focus is in one of the program's windows other than `front`: a window
-// manager's choice the program may undo. A window of another program keeps it.
-bool xFocusInAnotherOfOurs(const AppWindow &front)
-{
-    const WId focus = x11::inputFocus();
-    if (!focus || focus == front.winId())
-        return false;
-    const QWindowList ours = QGuiApplication::topLevelWindows();
-    return std::any_of(ours.begin(), ours.end(),
-                       [focus](const QWindow *w) { return w->handle() && w->winId() == focus; });
-}
-
-// Lives for the settling time; the front window's going ends it early. Qt's focus window
-// tells of most moves; the X server's focus, checked as well, of those Qt missed.
+// Lives for the settling time; the front window's going ends it early, and so does any
+// window the program shows itself (a mode started by the box's answer takes the focus). It
+// takes the focus back only from the windows that were up as the box closed: the window
+// manager's choices. Qt's focus window tells of most moves; the X server's focus, checked as
+// well, of those Qt missed.
 class FocusKeeper final : public QObject {
 public:
     explicit FocusKeeper(AppWindow &front) : QObject(&front), m_front(&front)
     {
         m_settling.start();
+        for (AppWindow *window : Application::instance().windows()) {
+            connect(window, &AppWindow::presented, this, &QObject::deleteLater);
+            if (window != &front && window->isVisible())
+                m_under.push_back(window);
+        }
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
-            if (focus != m_front->windowHandle())
+            if (focus && isUnder(focus->winId()))
                 askAgainSoon();
         });
         auto *check = new QTimer(this);
         connect(check, &QTimer::timeout, this, [this] {
-            if (canTakeFocus(m_front) && xFocusInAnotherOfOurs(*m_front))
+            if (isUnder(x11::inputFocus()))
                 askAgainSoon();
         });
         check->start(kCheckEveryMs);
-        QTimer::singleShot(kSettleMs, this, [this] { deleteLater(); });
+        QTimer::singleShot(kSettleMs, this, &QObject::deleteLater);
     }
 
 private:
+    bool isUnder(WId focus) const
+    {
+        return focus && std::any_of(m_under.begin(), m_under.end(), [focus](const QPointer<AppWindow> &w) {
+                   return w && w->windowHandle() && w->winId() == focus;
+               });
+    }
+
     void askAgainSoon()
     {
         if (!canTakeFocus(m_front) || m_settling.elapsed() > kSettleMs || m_asks >= kMaxAsks) {
@@ -83,6 +87,7 @@ private:
     }
 
     QPointer<AppWindow> m_front;
+    std::vector<QPointer<AppWindow>> m_under;
     QElapsedTimer m_settling;
     int m_asks = 0;
     bool m_askPending = false;
