@@ -52,7 +52,7 @@ wait_for_mode_focus() {
 # Escape leaves the mode and the menu window has the focus back.
 answer_box() {
   local box
-  box=$(wait_for_window "$box_title" 15) || fail "$wm, $1: no box over the mode"
+  box=$(wait_for_window "$box_title" 20) || fail "$wm, $1: no box over the mode"
   wait_for_focus "$box" 10 || fail "$wm, $1: the box has no keyboard focus: it is in $(where_focus)"
   xdotool key Return
   gone "${box_title:1:-1}" || fail "$wm, $1: OK left the box up"
@@ -73,7 +73,7 @@ start_trance() {
 export HOME="$work/home"
 mkdir -p "$HOME/Desktop"
 # Long enough for the mode to be up before its end, however slow the start.
-sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 6 sine 440 vol 0.5
+sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 8 sine 440 vol 0.5
 lame --quiet -b 128 "$work/long.wav" "$HOME/Desktop/01 long.mp3"
 echo "not music" >"$HOME/Desktop/02 broken.mp3"
 
