@@ -1,6 +1,7 @@
 #include "platform/application/QtDialogs.h"
 
 #include "platform/application/Application.h"
+#include "platform/application/FocusAfterBox.h"
 #include "platform/widgets/AppWindow.h"
 #include "platform/widgets/WindowPlacement.h"
 
@@ -60,7 +61,7 @@ private:
 // stays above other windows, and on that window's monitor.
 int execAboveTheProgram(QMessageBox &box)
 {
-    AppWindow *front = Application::exists() ? Application::instance().frontWindow() : nullptr;
+    const QPointer<AppWindow> front = Application::exists() ? Application::instance().frontWindow() : nullptr;
     if (front) {
         box.winId();
         box.windowHandle()->setTransientParent(front->windowHandle());
@@ -77,6 +78,7 @@ int execAboveTheProgram(QMessageBox &box)
         });
     const int answer = box.exec();
     QObject::disconnect(takeFocusBack);
+    focusFrontWindowAfterBox(front);
     return answer;
 }
 

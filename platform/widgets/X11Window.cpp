@@ -107,6 +107,17 @@ std::vector<WId> clientStacking()
     return {list.begin(), list.end()};
 }
 
+WId inputFocus()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return 0;
+    xcb_get_input_focus_reply_t *reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const WId focus = reply ? reply->focus : 0;
+    std::free(reply);
+    return focus;
+}
+
 void flush()
 {
     if (xcb_connection_t *c = connection())

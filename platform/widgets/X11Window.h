@@ -28,6 +28,10 @@ void withdrawAttentionRequest(QWidget *window);
 // when no window manager keeps that list.
 std::vector<WId> clientStacking();
 
+// The window that has the X keyboard focus, as the server has it now; 0 off X11. Qt's own
+// idea may lag behind it or miss a window manager's move altogether (seen under xfwm4).
+WId inputFocus();
+
 // Sends what the program has asked of the X server so far (a frame just painted) without
 // waiting for the next idle moment of the event loop.
 void flush();
