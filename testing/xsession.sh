@@ -119,8 +119,8 @@ start_xfwm4() {
   wait_for_strut 40 || fail "the xfce4 panel never took its room"
 }
 
-# mutter (--x11), kwin_x11, muffin (--x11) or marco (X_COMPOSITOR=on|off) with a tint2 dock at the
-# bottom.
+# mutter (--x11), kwin_x11, muffin (--x11) or marco (X_COMPOSITOR=on|off) with a tint2 dock
+# at the bottom.
 start_desktop_wm() {
   have_wm "$1" || fail "$1 is not installed"
   WM_HOME=$(mktemp -d)
@@ -130,7 +130,7 @@ start_desktop_wm() {
     mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
     # muffin 6 (Debian 13) asks XDG_SESSION_TYPE or logind which session it is in, and ends
-    # ("Unsupported session type") without an answer or --x11; muffin 5 knew only X11.
+    # ("Unsupported session type") without an answer or --x11; muffin 5 did not ask.
     muffin) muffin --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     marco)
       if [ "${X_COMPOSITOR:-on}" = on ]; then marco --replace --composite >/dev/null 2>&1 &
@@ -278,9 +278,10 @@ wait_for_window() {
 }
 
 # managed_window WINDOW: true when the window manager lists WINDOW among its clients
-# (_NET_CLIENT_LIST), or when none runs. mutter 48 draws the title bars in a client of its
-# own (mutter-x11-frames), whose frame windows bear their client's title: a search by name
-# finds the frame too, and a click placed in its coordinates misses the program's window.
+# (_NET_CLIENT_LIST), or when none runs. mutter since 44 (Debian 13's 48) draws the title
+# bars in a client of its own (mutter-x11-frames), whose frame windows bear their client's
+# title: a search by name finds the frame too, and a click placed in its coordinates misses
+# the program's window.
 managed_window() {
   local list
   list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# *//p' | tr ',' ' ')
