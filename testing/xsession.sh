@@ -119,8 +119,8 @@ start_xfwm4() {
   wait_for_strut 40 || fail "the xfce4 panel never took its room"
 }
 
-# mutter (--x11), kwin_x11, muffin or marco (X_COMPOSITOR=on|off) with a tint2 dock at the
-# bottom.
+# mutter (--x11), kwin_x11, muffin (--x11) or marco (X_COMPOSITOR=on|off) with a tint2 dock
+# at the bottom.
 start_desktop_wm() {
   have_wm "$1" || fail "$1 is not installed"
   WM_HOME=$(mktemp -d)
@@ -129,17 +129,21 @@ start_desktop_wm() {
   case "$1" in
     mutter) mutter --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     kwin) QT_QPA_PLATFORM=xcb kwin_x11 --replace >/dev/null 2>&1 & ;;
-    muffin) muffin --replace --sm-disable >/dev/null 2>&1 & ;;
+    # muffin 6 (Debian 13) asks XDG_SESSION_TYPE or logind which session it is in, and ends
+    # ("Unsupported session type") without an answer or --x11; muffin 5 did not ask.
+    muffin) muffin --x11 --replace --sm-disable >/dev/null 2>&1 & ;;
     marco)
       if [ "${X_COMPOSITOR:-on}" = on ]; then marco --replace --composite >/dev/null 2>&1 &
       else marco --replace --no-composite >/dev/null 2>&1 &
       fi ;;
   esac
   WM_PID=$!
+  local _ up=0
   for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { up=1; break; }
     sleep 0.1
   done
+  [ "$up" = 1 ] || fail "$1 did not start (it never announced itself on the root window)"
   sleep 1
   start_dock
 }
@@ -265,9 +269,26 @@ kill_program() {
 wait_for_window() {
   local i id
   for i in $(seq 1 $(( $2 * 10 ))); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null || true); do
+      managed_window "$id" && { echo "$id"; return 0; }
+    done
     sleep 0.1
+  done
+  return 1
+}
+
+# managed_window WINDOW: true when the window manager lists WINDOW among its clients
+# (_NET_CLIENT_LIST), or when none runs. mutter since 44 (Debian 13's 48) draws the title
+# bars in a client of its own (mutter-x11-frames), whose frame windows bear their client's
+# title: a search by name finds the frame too, and a click placed in its coordinates misses
+# the program's window.
+managed_window() {
+  local list
+  list=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | sed -n 's/.*# *//p' | tr ',' ' ')
+  [ -n "$list" ] || return 0
+  local w
+  for w in $list; do
+    [ "$(printf '%d' "$w")" = "$1" ] && return 0
   done
   return 1
 }
