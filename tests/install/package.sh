@@ -61,8 +61,10 @@ if command -v hardening-check >/dev/null; then
   # Branch protection (Debian 13's hardening-check asks for it) is arm64's BTI and PAC: no
   # other architecture has it to give.
   skip=(--nocfprotection)
-  [ "$(dpkg --print-architecture)" = arm64 ] || ! hardening-check --help 2>&1 | grep -- --nobranchprotection >/dev/null ||
+  usage=$(hardening-check --help 2>&1 || true) # its usage exits non-zero
+  if [ "$(dpkg --print-architecture)" != arm64 ] && [[ "$usage" == *--nobranchprotection* ]]; then
     skip+=(--nobranchprotection)
+  fi
   hardening-check "${skip[@]}" "$work/root/usr/bin/mirvane" || fail "hardening-check fails on the installed executable"
 else
   echo "hardening-check (devscripts) is not installed: only lintian's hardening tags were checked"
