@@ -174,6 +174,8 @@ sleep 0.5
 stacked_above "$notice_title" Menu || fail "the menu window came above the notice after a click on it"
 shot_of notice-after "$nx" "$ny" "$nw" "$nh"
 changed=$(compare -metric AE "$work/notice-before.png" "$work/notice-after.png" null: 2>&1 || true)
+# Newer ImageMagick (Debian unstable) adds the normalised count: "0 (0)".
+changed=${changed%% *}
 [ "$changed" = 0 ] || fail "the notice is covered after a click on the menu window: $changed pixels changed"
 echo "the notice stays on top after a click on the menu window beside it"
 "${session[@]}" wtype -s 500 -k Escape

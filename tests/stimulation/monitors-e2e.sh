@@ -62,6 +62,8 @@ seen=$(flickers 1920 900) || fail "no flicker over the picture on the right moni
 echo "the mode covers the right monitor:$seen"
 left_monitor left-during
 changed=$(compare -metric AE "$work/left-before.png" "$work/left-during.png" null: 2>&1 || true)
+# Newer ImageMagick (Debian unstable) adds the normalised count: "0 (0)".
+changed=${changed%% *}
 [ "$changed" = 0 ] || fail "the left monitor changed during the mode: $changed pixels differ"
 echo "the left monitor keeps what it showed (0 pixels differ)"
 
