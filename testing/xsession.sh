@@ -2,7 +2,7 @@
 # window manager. Source it; call start_x_session and stop_x_session. The window manager is
 # openbox unless X_WM says fluxbox, xfwm4 (X_COMPOSITOR=on|off, with its panel), mutter,
 # kwin, muffin or marco (each with a tint2 dock), or none (as NO_WM=1 does).
-# have_wm NAME tells whether that window manager is installed.
+# have_wm NAME tells whether that window manager is installed and runs on X11.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # A command that fails under `set -e` names itself before the script ends.
@@ -75,8 +75,14 @@ wm_programs() {
   esac
 }
 have_wm() {
-  local p
+  local p usage
   for p in $(wm_programs "$1"); do command -v "$p" >/dev/null || return 1; done
+  # mutter from GNOME 49 on (Debian unstable) is a Wayland compositor only: no --x11.
+  if [ "$1" = mutter ]; then
+    usage=$(mutter --help 2>&1 || true)
+    [[ "$usage" == *--x11* ]] || return 1
+  fi
+  return 0
 }
 
 # A session bus of its own (dbus-launch) for the desktops that want one; gone with the X

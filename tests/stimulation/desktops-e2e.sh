@@ -21,7 +21,7 @@ export X_COMPOSITOR=${3:-off}
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../../testing/xsession.sh"
 if ! have_wm "$wm"; then
-  echo "SKIP: $wm is not installed (needs: $(wm_programs "$wm"))"
+  echo "SKIP: $wm is not installed as an X11 window manager (needs: $(wm_programs "$wm"))"
   exit 77
 fi
 name="$wm, compositor $X_COMPOSITOR"

@@ -13,7 +13,7 @@ wm=${2:-openbox}
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../../testing/xsession.sh"
 if [ "$wm" != none ] && ! have_wm "$wm"; then
-  echo "SKIP: $wm is not installed (needs: $(wm_programs "$wm"))"
+  echo "SKIP: $wm is not installed as an X11 window manager (needs: $(wm_programs "$wm"))"
   exit 77
 fi
 for tool in sox lame; do
