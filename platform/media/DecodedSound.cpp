@@ -50,6 +50,25 @@ qint64 readAt(int fd, void *buffer, size_t bytes, qint64 offset)
     return qint64(got);
 }
 
+// Where the music of a sound that is an MP3 starts: after the ID3v2 tags before it, each
+// whole within the file. SDL_mixer 2.6 reads those tags itself and trusts their frames'
+// lengths (a frame longer than its tag made it read past its buffer), and the sound needs
+// no tag.
+qint64 afterLeadingId3v2(int fd, qint64 fileSize)
+{
+    qint64 offset = 0;
+    unsigned char h[10];
+    while (readAt(fd, h, sizeof h, offset) == qint64(sizeof h) && std::memcmp(h, "ID3", 3) == 0 && h[3] != 0xFF
+           && h[4] != 0xFF && (h[6] | h[7] | h[8] | h[9]) < 0x80) {
+        const qint64 body = (qint64(h[6]) << 21) | (qint64(h[7]) << 14) | (qint64(h[8]) << 7) | qint64(h[9]);
+        const qint64 whole = 10 + body + ((h[5] & 0x10) ? 10 : 0); // a footer repeats the header
+        if (whole > fileSize - offset)
+            break;
+        offset += whole;
+    }
+    return offset;
+}
+
 } // namespace
 
 int OutputFormat::frameBytes() const { return int(SDL_AUDIO_BITSIZE(format) / 8) * channels; }
@@ -185,6 +204,9 @@ bool DecodedSound::decodeBlockwise(int fd, const WavLayout &wav)
 
 bool DecodedSound::decodeWhole(int fd)
 {
+    // The source reads from the descriptor's offset on, as from the file's start.
+    if (const qint64 music = afterLeadingId3v2(fd, qint64(m_identity.size)); music > 0)
+        ::lseek(fd, off_t(music), SEEK_SET);
     SDL_RWops *rw = sdlFileOver(fd);
     if (!rw)
         return false;
