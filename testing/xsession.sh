@@ -270,6 +270,21 @@ kill_program() {
   wait "$pid" 2>/dev/null || true
 }
 
+# visible NAME: a window of exactly that name is shown.
+visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+# gone NAME...: until none of the named windows is shown (10 s at most: under the sanitizers,
+# or on a loaded machine, a key takes its time to arrive and a window to go).
+gone() {
+  local n up
+  for _ in $(seq 1 100); do
+    up=0
+    for n in "$@"; do visible "$n" && up=1; done
+    [ "$up" = 0 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # wait_for_window REGEX SECONDS: prints the first matching window id. The scripts give a mode
 # start 15 s: under the sanitizers on a loaded machine one has taken over 5.
 wait_for_window() {

@@ -35,18 +35,6 @@ convert -size 64x64 xc:'rgb(0,0,255)' "$work/1.jpg"
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# gone NAME...: until none of the named windows is visible (5 s at most; a loaded machine
-# is slow).
-gone() {
-  local n
-  for _ in $(seq 1 50); do
-    for n in "$@"; do visible "$n" && break; done
-    visible "$n" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 active() { printf '%d\n' "$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# *\(0x[0-9a-f]*\).*/\1/p')"; }
 # wait_active WINDOW: until the window manager says WINDOW has the focus (3 s at most).
 wait_active() {

@@ -26,17 +26,6 @@ work_copy "$exe"
 acknowledge_flicker
 box_title='^Mirvane "Solenne"$'
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# gone NAME...: until none of the named windows is visible (10 s at most).
-gone() {
-  local n
-  for _ in $(seq 1 100); do
-    for n in "$@"; do visible "$n" && break; done
-    visible "$n" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 focused() { xdotool getwindowfocus 2>/dev/null || true; }
 where_focus() { local w; w=$(focused); echo "\"$(window_name "$w" 2>/dev/null)\" ($w)"; }
 # wait_for_mode_focus SECONDS: until the overlay or the picture window, whose Escape leaves

@@ -20,16 +20,6 @@ pid=$!
 open_menu
 sleep 0.5
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
-# gone NAME: until the named window is no longer visible (10 s at most: under the sanitizers
-# a key takes its time to arrive, and a click sent before the mode has left lands on it).
-gone() {
-  for _ in $(seq 1 100); do
-    visible "$1" || return 0
-    sleep 0.1
-  done
-  return 1
-}
 notice_title='^Mirvane "Solenne"$'
 
 # The notice, first answered with Escape, then with Enter ("Start", the default).

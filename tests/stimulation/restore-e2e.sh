@@ -19,7 +19,6 @@ acknowledge_flicker
 ./mirvane >"$work/out.log" 2>&1 &
 pid=$!
 
-visible() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 ours() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | sort; }
 # The program's windows in the stacking list, bottom to top.
 our_stacking() {
