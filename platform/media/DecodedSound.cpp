@@ -1,5 +1,6 @@
 #include "platform/media/DecodedSound.h"
 
+#include "platform/media/Id3Layout.h"
 #include "platform/media/SdlApi.h"
 #include "platform/media/SdlFile.h"
 #include "platform/media/WavLayout.h"
@@ -57,12 +58,10 @@ qint64 readAt(int fd, void *buffer, size_t bytes, qint64 offset)
 qint64 afterLeadingId3v2(int fd, qint64 fileSize)
 {
     qint64 offset = 0;
-    unsigned char h[10];
-    while (readAt(fd, h, sizeof h, offset) == qint64(sizeof h) && std::memcmp(h, "ID3", 3) == 0 && h[3] != 0xFF
-           && h[4] != 0xFF && (h[6] | h[7] | h[8] | h[9]) < 0x80) {
-        const qint64 body = (qint64(h[6]) << 21) | (qint64(h[7]) << 14) | (qint64(h[8]) << 7) | qint64(h[9]);
-        const qint64 whole = 10 + body + ((h[5] & 0x10) ? 10 : 0); // a footer repeats the header
-        if (whole > fileSize - offset)
+    QByteArray header(10, Qt::Uninitialized);
+    while (readAt(fd, header.data(), size_t(header.size()), offset) == header.size()) {
+        const qint64 whole = id3v2TagLength(header);
+        if (whole == 0 || whole > fileSize - offset)
             break;
         offset += whole;
     }

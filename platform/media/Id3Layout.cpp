@@ -7,8 +7,9 @@ namespace {
 constexpr qsizetype kHeaderBytes = 10;
 constexpr unsigned char kFooterPresent = 0x10;
 
-// One tag's whole length at `at`, or 0 when no valid header stands there.
-qsizetype tagLength(const QByteArray &bytes, qsizetype at)
+} // namespace
+
+qsizetype id3v2TagLength(const QByteArray &bytes, qsizetype at)
 {
     if (bytes.size() - at < kHeaderBytes || bytes.mid(at, 3) != "ID3")
         return 0;
@@ -24,6 +25,8 @@ qsizetype tagLength(const QByteArray &bytes, qsizetype at)
     }
     return kHeaderBytes + size + ((byte(5) & kFooterPresent) ? kHeaderBytes : 0);
 }
+
+namespace {
 
 constexpr qsizetype kId3v1Bytes = 128;
 constexpr qsizetype kApeFooterBytes = 32;
@@ -75,7 +78,7 @@ qsizetype leadingId3v2Length(const QByteArray &bytes)
 {
     qsizetype end = 0;
     // A file edited by several taggers may carry more than one tag, one after the other.
-    while (const qsizetype length = tagLength(bytes, end)) {
+    while (const qsizetype length = id3v2TagLength(bytes, end)) {
         if (length > bytes.size() - end)
             return 0;
         end += length;

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+// The whole length (header, body and footer) of the one ID3v2 tag whose header starts at
+// `at`, or 0 when no valid header stands there. Its length is not checked against the bytes.
+qsizetype id3v2TagLength(const QByteArray &bytes, qsizetype at = 0);
+
 // The bytes the ID3v2 tags at the start of `bytes` take, header and footer included, each
 // one's length from its header; 0 when there is none, or when one claims more than the file
 // holds (the decoder then sees the file as it is).
