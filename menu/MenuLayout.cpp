@@ -78,7 +78,7 @@ void MenuWindow::createControls()
     });
     // clang-format on
 
-    folderTree = new FolderTree(this, desktopRoots(Application::instance().services().desktopFolder));
+    folderTree = makeDesktopTree(this, Application::instance().services().desktopFolder);
     folderTree->setObjectName(QStringLiteral("folderTree"));
     folderTree->setGeometry(24, 248, 345, 113);
     connect(folderTree, &FolderTree::selectionChanged, this, handler(this, &MenuWindow::onFolderChanged));
@@ -115,6 +115,7 @@ void MenuWindow::createControls()
     setTabOrder(folderTree, replayAll);
 
     createPlayer();
-    // The tree selects its root as it is built, which fills the play list before created.
+    // Selecting the tree's root fills the play list, which needs the player. A desktop folder
+    // that answers late is selected when it answers, unless the user chose a folder meanwhile.
     folderTree->selectRoot();
 }

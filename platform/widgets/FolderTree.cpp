@@ -1,18 +1,30 @@
 #include "platform/widgets/FolderTree.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/FolderListing.h"
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QUrl>
 
 namespace platform {
 
-FolderRoots desktopRoots(const QByteArray &desktopFolder)
+FolderTree *makeDesktopTree(QWidget *parent, const QByteArray &desktopFolder, std::function<QByteArray()> findDesktop)
 {
-    return {desktopFolder.isEmpty() ? standardDesktopFolder() : desktopFolder, homeFolder()};
+    if (!desktopFolder.isEmpty())
+        return new FolderTree(parent, {desktopFolder, homeFolder()});
+    // The late answer needs the tree, which is made once the answer is known to be late.
+    auto tree = std::make_shared<QPointer<FolderTree>>();
+    const std::optional<QByteArray> found =
+        callWithin<QByteArray>(kFileSystemWait, std::move(findDesktop), [tree](QByteArray path) {
+            if (*tree)
+                (*tree)->rootAt(path);
+        });
+    *tree = new FolderTree(parent, {found.value_or(QByteArray()), homeFolder()});
+    return *tree;
 }
 
 void openInFileManager(const QByteArray &path)
@@ -40,7 +52,22 @@ FolderTree::FolderTree(QWidget *parent, const FolderRoots &roots)
     expand(m_model->rootIndex());
 }
 
-void FolderTree::selectRoot() { setCurrentIndex(m_model->rootIndex()); }
+void FolderTree::selectRoot()
+{
+    if (m_model->desktopKnown())
+        setCurrentIndex(m_model->rootIndex());
+}
+
+void FolderTree::rootAt(const QByteArray &desktopFolder)
+{
+    if (m_model->desktopKnown())
+        return;
+    m_model->setDesktopFolder(desktopFolder);
+    if (isExpanded(m_model->rootIndex()))
+        m_model->fetchMore(m_model->rootIndex());
+    if (!currentIndex().isValid())
+        selectRoot();
+}
 
 QByteArray FolderTree::selectedPath() const
 {

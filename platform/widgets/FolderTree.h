@@ -7,6 +7,7 @@
 // middle click does nothing. Collapsing a node that holds the selected folder selects the
 // node.
 
+#include "platform/core/FolderListing.h"
 #include "platform/widgets/FolderTreeModel.h"
 
 #include <QTreeView>
@@ -23,8 +24,13 @@ public:
     FolderTree(QWidget *parent, const FolderRoots &roots);
 
     // Selects the root node, as the tree does once when it is first built: raises
-    // selectionChanged() once.
+    // selectionChanged() once. Does nothing while the desktop folder is not known.
     void selectRoot();
+
+    // Roots a tree made without its desktop folder there once it is known: its folders are
+    // read, and it is selected (raising selectionChanged()) only if nothing is selected yet,
+    // so a folder the user chose meanwhile stays chosen.
+    void rootAt(const QByteArray &desktopFolder);
 
     // The selected folder's path (file-system bytes); a virtual folder's display name;
     // empty with none selected.
@@ -55,9 +61,13 @@ private:
     std::function<void(const QByteArray &)> m_opener;
 };
 
-// The roots of a tree shown at desktopFolder; an empty one stands for the user's XDG desktop
-// folder (the home folder when there is none).
-FolderRoots desktopRoots(const QByteArray &desktopFolder);
+// The tree shown at desktopFolder, nothing selected; an empty one stands for the user's
+// desktop folder as findDesktop gives it. Finding that touches the file system (the user's
+// folder settings, the folder itself), which may be a share that does not answer: it is
+// waited for kFileSystemWait at most. When later, the tree starts without its desktop and
+// nothing selected, and is rooted there (FolderTree::rootAt) once findDesktop answers.
+FolderTree *makeDesktopTree(QWidget *parent, const QByteArray &desktopFolder,
+                            std::function<QByteArray()> findDesktop = standardDesktopFolder);
 
 // Opens a folder in the desktop's file manager; the path's bytes go through as they are.
 void openInFileManager(const QByteArray &path);

@@ -1,10 +1,12 @@
 #include "platform/widgets/FolderTreeModel.h"
 
+#include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/core/FolderListing.h"
 #include "platform/core/Guard.h"
 
 #include <QFile>
+#include <QPointer>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,6 +32,7 @@ struct FolderTreeModel::Node {
     QByteArray name;
     QString shown;
     Load load = Load::Unread;
+    bool renaming = false; // a rename that did not answer in time is still under way
     std::vector<std::unique_ptr<Node>> children;
 
     Node *add(Kind k, QByteArray n, QString s)
@@ -82,6 +85,7 @@ FolderTreeModel::FolderTreeModel(const FolderRoots &roots, QObject *parent, SubF
     : QAbstractItemModel(parent),
       m_top(std::make_unique<Node>(Node::Kind::Top, nullptr, QByteArray(), QString())),
       m_lister(lister ? std::move(lister) : SubFolderLister(listSubFolders)),
+      m_renamer(renameNoReplace),
       m_link(std::make_shared<ReaderLink>())
 {
     m_link->model = this;
@@ -116,6 +120,16 @@ QModelIndex FolderTreeModel::indexOf(const Node *node) const
 
 QModelIndex FolderTreeModel::rootIndex() const { return indexOf(m_top->children.front().get()); }
 
+bool FolderTreeModel::desktopKnown() const { return !m_top->children.front()->name.isEmpty(); }
+
+void FolderTreeModel::setDesktopFolder(const QByteArray &path)
+{
+    if (desktopKnown() || path.isEmpty())
+        return;
+    m_top->children.front()->name = withoutTrailingSlash(path);
+    emit dataChanged(rootIndex(), rootIndex()); // now enabled
+}
+
 QByteArray FolderTreeModel::nodePath(const Node *node) const
 {
     switch (node->kind) {
@@ -142,7 +156,7 @@ bool FolderTreeModel::isVirtual(const QModelIndex &index) const
 
 bool FolderTreeModel::canRename(const QModelIndex &index) const
 {
-    return index.isValid() && nodeOf(index)->kind == Node::Kind::Folder;
+    return index.isValid() && nodeOf(index)->kind == Node::Kind::Folder && !nodeOf(index)->renaming;
 }
 
 QModelIndex FolderTreeModel::child(const QModelIndex &parent, const QByteArray &name) const
@@ -209,6 +223,8 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (nodeOf(index)->kind == Node::Kind::Desktop && !desktopKnown())
+        return Qt::NoItemFlags; // nothing to list or open yet
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (canRename(index))
         f |= Qt::ItemIsEditable;
@@ -225,21 +241,42 @@ bool FolderTreeModel::setData(const QModelIndex &index, const QVariant &value, i
     if (newName.isEmpty() || newName == node->shown)
         return false;
     const QByteArray newBytes = QFile::encodeName(newName);
-    bool renamed = false;
+    // A "/" would move the folder elsewhere rather than rename it.
+    const bool valid = !newBytes.contains('/') && newBytes != "." && newBytes != "..";
+    const QByteArray from = nodePath(node), to = joinPath(nodePath(node->parent), newBytes);
+    std::optional<bool> renamed = false;
+    if (valid) {
+        node->renaming = true;
+        // Nodes live as long as the model: a late answer finds the node while the model is there.
+        renamed = callWithin<bool>(
+            kFileSystemWait, [renamer = m_renamer, from, to] { return renamer(from, to); },
+            [model = QPointer<FolderTreeModel>(this), node, newBytes, newName](bool late) {
+                if (model)
+                    model->finishRename(node, late, newBytes, newName);
+            });
+    }
     guardedDeferred([&] {
-        // A "/" would move the folder elsewhere rather than rename it.
-        const bool valid = !newBytes.contains('/') && newBytes != "." && newBytes != "..";
-        const QByteArray parentPath = nodePath(node->parent);
-        if (!valid || !renameNoReplace(nodePath(node), joinPath(parentPath, newBytes)))
+        if (!renamed)
+            throw Error(QStringLiteral("The folder %1 does not answer. The rename to %2 may still happen")
+                            .arg(QFile::decodeName(from), newName));
+        if (!*renamed)
             throw Error(QStringLiteral("Rename to %1 failed").arg(newName));
-        renamed = true;
     });
     if (!renamed)
         return false;
-    node->name = newBytes;
-    node->shown = newName;
-    emit dataChanged(index, index);
-    return true;
+    finishRename(node, *renamed, newBytes, newName);
+    return *renamed;
+}
+
+void FolderTreeModel::finishRename(Node *node, bool renamed, const QByteArray &name, const QString &shown)
+{
+    node->renaming = false;
+    if (renamed) {
+        node->name = name;
+        node->shown = shown;
+    }
+    const QModelIndex index = indexOf(node);
+    emit dataChanged(index, index); // the name, and that it can be renamed again
 }
 
 bool FolderTreeModel::hasChildren(const QModelIndex &parent) const
@@ -251,7 +288,8 @@ bool FolderTreeModel::hasChildren(const QModelIndex &parent) const
 
 bool FolderTreeModel::canFetchMore(const QModelIndex &parent) const
 {
-    return parent.isValid() && nodeOf(parent)->load == Node::Load::Unread;
+    return parent.isValid() && nodeOf(parent)->load == Node::Load::Unread
+           && !(nodeOf(parent)->kind == Node::Kind::Desktop && !desktopKnown());
 }
 
 void FolderTreeModel::fetchMore(const QModelIndex &parent)

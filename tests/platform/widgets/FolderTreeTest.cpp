@@ -346,3 +346,116 @@ TEST_F(FolderTreeTest, HugeFolderIsReadInTheBackground)
     EXPECT_EQ(tree().model()->index(10, 0, b).data().toString(), QStringLiteral("f10"));
     EXPECT_EQ(tree().model()->index(1999, 0, b).data().toString(), QStringLiteral("f1999"));
 }
+
+namespace {
+
+// A file-system call that does not answer until let go, as on a share whose server stopped.
+class Stall {
+public:
+    ~Stall() { release(); }
+    void release() { *m_released = true; }
+    // Waits until let go, then answers what answer() gives.
+    template <typename R>
+    std::function<R()> until(std::function<R()> answer) const
+    {
+        return [released = m_released, answer] {
+            while (!*released)
+                QThread::msleep(1);
+            return answer();
+        };
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_released = std::make_shared<std::atomic<bool>>(false);
+};
+
+} // namespace
+
+// A desktop folder found in time roots the tree at once; nothing is selected until the
+// root is.
+TEST_F(FolderTreeTest, DesktopFoundInTime)
+{
+    const std::unique_ptr<FolderTree> found(
+        platform::makeDesktopTree(nullptr, QByteArray(), [this] { return desktop; }));
+    EXPECT_TRUE(found->folders()->desktopKnown());
+    EXPECT_EQ(found->folders()->path(found->folders()->rootIndex()), desktop);
+    EXPECT_EQ(found->selectedPath(), QByteArray());
+    found->selectRoot();
+    EXPECT_EQ(found->selectedPath(), desktop);
+}
+
+// A desktop folder that does not answer in time: the tree starts with "Home" and "Computer"
+// under a root that cannot be selected, and nothing selected. When the folder answers, the
+// tree is rooted there and its folders read; the root is selected only if the user selected
+// nothing meanwhile.
+TEST_F(FolderTreeTest, DesktopFolderThatAnswersLate)
+{
+    for (const bool userChoseHome : {false, true}) {
+        SCOPED_TRACE(userChoseHome ? "the user chose Home meanwhile" : "nothing selected meanwhile");
+        Stall stall;
+        const std::unique_ptr<FolderTree> late(
+            platform::makeDesktopTree(nullptr, QByteArray(), stall.until<QByteArray>([this] { return desktop; })));
+        QSignalSpy changes(late.get(), &FolderTree::selectionChanged);
+        platform::FolderTreeModel &model = *late->folders();
+        const QModelIndex top = model.rootIndex();
+        EXPECT_FALSE(model.desktopKnown());
+        EXPECT_EQ(model.flags(top), Qt::NoItemFlags);
+        EXPECT_EQ(model.rowCount(top), 2); // "Home" and "Computer"
+        late->selectRoot();
+        EXPECT_EQ(late->selectedPath(), QByteArray());
+        if (userChoseHome)
+            late->setCurrentIndex(model.child(top, "Home"));
+        const int before = changes.count();
+
+        stall.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.desktopKnown() && !model.reading(); }, 5000));
+        EXPECT_EQ(model.path(top), desktop);
+        EXPECT_TRUE(model.child(top, "A").isValid());
+        EXPECT_TRUE(model.flags(top) & Qt::ItemIsSelectable);
+        EXPECT_EQ(late->selectedPath(), userChoseHome ? platform::homeFolder() : desktop);
+        EXPECT_EQ(changes.count(), before + (userChoseHome ? 0 : 1));
+    }
+}
+
+// A rename that does not answer in time says so (not as a failure) and the folder keeps its
+// name meanwhile, not to be renamed again; when the file system answers, the node shows the
+// name on disk: the new one if the rename happened, the old one if it failed. The selection,
+// and so the listed folder, stays.
+TEST_F(FolderTreeTest, RenameThatAnswersLate)
+{
+    for (const bool happens : {true, false}) {
+        SCOPED_TRACE(happens ? "the rename happens" : "the rename fails");
+        services.errors->messages.clear();
+        platform::FolderTreeModel &model = *tree().folders();
+        const QByteArray oldName = happens ? "a2" : "a10";
+        const QString newName = happens ? QStringLiteral("renamed") : QStringLiteral("never");
+        const QModelIndex folder = child(root(), oldName);
+        tree().setCurrentIndex(folder);
+        const int changes = spy->count();
+        Stall stall;
+        model.setRenamer([&stall](const QByteArray &from, const QByteArray &to) {
+            return stall.until<bool>([from, to] { return std::rename(from.constData(), to.constData()) == 0; })();
+        });
+        if (!happens)
+            rmdir(desktop + "/a10"); // gone meanwhile: the rename fails
+
+        EXPECT_FALSE(model.setData(folder, newName, Qt::EditRole));
+        QTest::qWait(1);
+        ASSERT_EQ(services.errors->messages.size(), 1);
+        EXPECT_TRUE(services.errors->messages.front().contains(QStringLiteral("does not answer")));
+        EXPECT_TRUE(services.errors->messages.front().contains(QStringLiteral("may still happen")));
+        EXPECT_FALSE(services.errors->messages.front().contains(QStringLiteral("failed")));
+        EXPECT_EQ(folder.data().toString(), QString::fromLatin1(oldName));
+        EXPECT_FALSE(model.flags(folder) & Qt::ItemIsEditable);
+
+        QSignalSpy answered(&model, &platform::FolderTreeModel::dataChanged);
+        stall.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered.count() > 0; }, 5000));
+        EXPECT_EQ(folder.data().toString(), happens ? newName : QString::fromLatin1(oldName));
+        EXPECT_EQ(QFileInfo(QFile::decodeName(desktop) + '/' + newName).isDir(), happens);
+        EXPECT_TRUE(model.flags(folder) & Qt::ItemIsEditable);
+        EXPECT_EQ(model.path(tree().currentIndex()), desktop + (happens ? "/renamed" : "/a10"));
+        EXPECT_EQ(spy->count(), changes);
+        EXPECT_EQ(services.errors->messages.size(), 1);
+    }
+}
