@@ -1,6 +1,7 @@
 // The program's start: the application object, the windows in their order, the event loop.
 
 #include "platform/application/Application.h"
+#include "platform/application/PluginPaths.h"
 #include "platform/core/Places.h"
 #include "platform/widgets/FontWarmUp.h"
 #include "program/CommandLine.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
     // A window given its native window early (to move it to another screen before its show)
     // would otherwise make every control of its owner window native too.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+    platform::leaveExecutableFolderOutOfPluginPaths();
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 
