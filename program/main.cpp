@@ -57,13 +57,15 @@ int main(int argc, char **argv)
     // briefly; an arena of their own each would keep its pages for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
 
+    // Before the first other thread: this sets the environment for a moment, and a getenv()
+    // on another thread meanwhile could read a freed block.
+    platform::leaveExecutableFolderOutOfPluginPaths();
     platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
     QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
     // A window given its native window early (to move it to another screen before its show)
     // would otherwise make every control of its owner window native too.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    platform::leaveExecutableFolderOutOfPluginPaths();
     QApplication qt(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
 

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Call before the application object is made: Qt loads its display plugin while making it.
+// Call before the application object is made (Qt loads its display plugin while making it),
+// and before any other thread runs: it changes the environment for a moment.
 void leaveExecutableFolderOutOfPluginPaths();
 
 } // namespace platform
