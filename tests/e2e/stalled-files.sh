@@ -3,6 +3,13 @@
 # and reads sleep while a flag file exists, stall/stallfs.py), one row each:
 #   folder    the desktop folder's listing stalls: the windows come up, the list stays empty
 #             and fills with its first entry selected once the listing comes
+#   desktop   the desktop folder's own stat stalls at start: the windows come up, the list
+#             stays empty, and once the folder answers the tree is rooted there and the list
+#             filled from it
+#   app       every stat in the program's own folder (its settings file, anything Qt would
+#             look for beside the executable) stalls at start: the windows come up and answer
+#   rename    renaming a folder in the tree (F2) stalls: the window answers, a box says the
+#             rename may still happen, and it happens once the folder answers
 #   open      a track's reads stall at its open: the window goes on, and the player's
 #             message comes after the late open's limit; once the reads come back it plays
 #   playing   the reads stall while a track plays: it plays on, no message, no advance
@@ -11,7 +18,8 @@
 #             error, ends at once and never writes the file
 #   save      trance.ini stalls at the end: the failed write's error box, and the program ends
 # In every row the window's thread answers the window manager's _NET_WM_PING within 300 ms
-# while the file system stalls (wm_ping measures it); the longest answer is printed.
+# while the file system stalls (wm_ping measures it); the longest answer is printed, and for
+# the rows that print it, the longest in the row.
 set -euo pipefail
 exe=$(readlink -f "$1")
 ping_tool=$(readlink -f "$2")
@@ -37,7 +45,12 @@ unmount_view() {
     stop_process "$FS_PID"
     FS_PID=""
   fi
-  mountpoint -q "$fs/mnt" || rm -rf "$fs"
+  if [ -n "${APP_PID:-}" ]; then
+    fusermount3 -u "$fs/app" 2>/dev/null || umount -l "$fs/app" 2>/dev/null || true
+    stop_process "$APP_PID"
+    APP_PID=""
+  fi
+  mountpoint -q "$fs/mnt" || mountpoint -q "$fs/app" || rm -rf "$fs"
 }
 start_x_session
 work_copy "$exe"
@@ -48,8 +61,10 @@ tone() { # FILE SECONDS
   sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth "$2" sine 440 vol 0.5
   lame --quiet -b 128 "$work/t.wav" "$1"
 }
-mkdir "$fs/src/slow" "$fs/src/music" "$fs/src/modes" "$fs/src/conf"
+mkdir "$fs/src/slow" "$fs/src/music" "$fs/src/modes" "$fs/src/conf" "$fs/src/desktop" "$fs/src/ren"
+mkdir "$fs/src/ren/old"
 tone "$fs/src/slow/01 first.mp3" 2
+tone "$fs/src/desktop/01 desk.mp3" 2
 tone "$fs/src/music/01 long.mp3" 30
 tone "$fs/src/music/02 next.mp3" 2
 convert -size 64x64 xc:blue "$fs/src/modes/1.jpg"
@@ -58,7 +73,8 @@ printf '[tool]\nedit1=kept words\nlabel7=41\n[safety]\nacknowledged=1\n' >"$fs/s
 cp "$fs/src/conf/trance.ini" "$work/trance.ini.before"
 
 /usr/bin/python3 "$here/stall/stallfs.py" "$fs/src" "$fs/mnt" "$flag" --stall-list /slow \
-  --stall-read '/music/*' --stall-read '/modes/*' --stall-read '/conf/*' 2>"$work/fs.log" &
+  --stall-read '/music/*' --stall-read '/modes/*' --stall-read '/conf/*' \
+  --stall-stat /desktop --stall-rename '/ren/*' 2>"$work/fs.log" &
 FS_PID=$!
 for _ in $(seq 1 50); do mountpoint -q "$fs/mnt" && break; sleep 0.1; done
 mountpoint -q "$fs/mnt" || { cat "$work/fs.log"; fail "the FUSE view did not mount"; }
@@ -72,6 +88,7 @@ answers() {
     ms=$("$ping_tool" "$1" 2000) || fail "$row: the window did not answer a ping within 2 s"
     [ "$ms" -le 300 ] || fail "$row: the window answered a ping after $ms ms"
     [ "$ms" -gt "$longest" ] && longest=$ms
+    [ "$ms" -gt "${row_longest:-0}" ] && row_longest=$ms
     sleep 0.2
   done
 }
@@ -114,6 +131,72 @@ rm -f "$flag"
 until_ok 5 title_is "01 first.mp3" || fail "$row: the list was not filled once the listing came: '$(pc metadata xesam:title)'"
 end_program
 echo "$row: ok"
+
+row=desktop
+row_longest=0
+touch "$flag"
+start_program "$fs/mnt/desktop"
+answers "$menu" 3
+[ -z "$(pc metadata xesam:title)" ] || fail "$row: a track is listed while the desktop folder does not answer"
+rm -f "$flag"
+until_ok 5 title_is "01 desk.mp3" || fail "$row: the list was not filled once the desktop folder answered: '$(pc metadata xesam:title)'"
+end_program
+echo "$row: ok (longest ping answer ${row_longest} ms)"
+
+row=rename
+row_longest=0
+start_program "$fs/mnt/ren"
+sleep 0.5
+# The tree: "Desktop", "Home", "Computer", then the desktop's folder "old".
+xdotool mousemove --window "$menu" 80 256 click 1
+sleep 0.3
+touch "$flag"
+xdotool key Down Down Down F2
+sleep 0.3
+xdotool key ctrl+a
+xdotool type new
+xdotool key Return
+answers "$menu" 3
+box=$(wait_for_window '^Mirvane "Solenne"$' 5) || fail "$row: no message for the rename that did not answer"
+[ -d "$fs/src/ren/old" ] || fail "$row: renamed while the folder did not answer"
+answers "$menu" 1
+xdotool windowactivate --sync "$box" key Return || true
+rm -f "$flag"
+until_ok 5 test -d "$fs/src/ren/new" || fail "$row: the folder was not renamed once it answered"
+end_program
+echo "$row: ok (longest ping answer ${row_longest} ms)"
+
+row=app
+row_longest=0
+# The program's own folder is a view of its own, kept in the page cache so that the
+# executable can run from it; everything in it but the executable stalls its stat.
+mkdir "$fs/appsrc" "$fs/app"
+cp "$work/mirvane" "$fs/appsrc/mirvane"
+printf '[safety]\nacknowledged=1\n' >"$fs/appsrc/trance.ini"
+/usr/bin/python3 "$here/stall/stallfs.py" "$fs/appsrc" "$fs/app" "$flag" --cached \
+  --stall-stat '/?*' --answer-stat /mirvane 2>"$work/app-fs.log" &
+APP_PID=$!
+for _ in $(seq 1 50); do mountpoint -q "$fs/app" && break; sleep 0.1; done
+mountpoint -q "$fs/app" || { cat "$work/app-fs.log"; fail "$row: the program's folder's view did not mount"; }
+export HOME="$work/home"
+echo "XDG_DESKTOP_DIR=\"$work/home\"" >"$HOME/.config/user-dirs.dirs"
+touch "$flag"
+started=$(date +%s%N)
+(cd "$fs/app" && exec "$fs/app/mirvane") >"$work/$row.log" 2>&1 &
+pid=$!
+# A box may tell that the settings file does not answer before the title window shows.
+for _ in $(seq 1 150); do
+  [ -n "$(xdotool search --onlyvisible --name '^Mirvane $' 2>/dev/null)" ] && break
+  box=$(xdotool search --onlyvisible --name '^Mirvane "Solenne"$' 2>/dev/null | head -1) || true
+  [ -n "$box" ] && { xdotool windowactivate --sync "$box" key Return || true; }
+  sleep 0.1
+done
+title_after=$(( ($(date +%s%N) - started) / 1000000 ))
+open_menu
+answers "$menu" 2
+rm -f "$flag"
+end_program
+echo "$row: ok (title window after ${title_after} ms; longest ping answer ${row_longest} ms)"
 
 row=open
 start_program "$fs/mnt/music"

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
-"""A read-only FUSE view of a folder that stops answering on request, as a network share
-does when its server goes away: while the flag file exists, listing a folder that matches
---stall-list and reading a file that matches --stall-read sleep until the flag goes (at
-most 60 s). Everything else answers at once.
+"""A FUSE view of a folder that stops answering on request, as a network share does when
+its server goes away: while the flag file exists, listing a folder that matches
+--stall-list, reading a file that matches --stall-read, looking up or stat-ing a path that
+matches --stall-stat (unless it matches --answer-stat) and renaming a folder that matches
+--stall-rename sleep until the flag goes (at most 60 s). Everything else answers at once.
+Files cannot be written; folders can be renamed. --cached lets the kernel cache file
+contents (an executable run from the view needs its pages mapped).
 
     stallfs.py SOURCE MOUNTPOINT FLAG [--stall-list GLOB]... [--stall-read GLOB]...
+               [--stall-stat GLOB]... [--answer-stat GLOB]... [--stall-rename GLOB]... [--cached]
 """
 import argparse
 import errno
@@ -16,9 +20,10 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class StallingView(Operations):
-    def __init__(self, source, flag, list_globs, read_globs):
+    def __init__(self, source, flag, list_globs, read_globs, stat_globs=(), answered_stats=(), rename_globs=()):
         self.source, self.flag = source, flag
         self.list_globs, self.read_globs = list_globs, read_globs
+        self.stat_globs, self.answered_stats, self.rename_globs = stat_globs, answered_stats, rename_globs
 
     def _real(self, path):
         return os.path.join(self.source, path.lstrip('/'))
@@ -31,6 +36,8 @@ class StallingView(Operations):
             time.sleep(0.05)
 
     def getattr(self, path, fh=None):
+        if not any(fnmatch.fnmatch(path, g) for g in self.answered_stats):
+            self._stall(path, self.stat_globs)
         try:
             st = os.lstat(self._real(path))
         except OSError as e:
@@ -57,6 +64,15 @@ class StallingView(Operations):
     def release(self, path, fh):
         os.close(fh)
 
+    def rename(self, old, new):
+        self._stall(old, self.rename_globs)
+        if not os.path.isdir(self._real(old)):
+            raise FuseOSError(errno.EROFS)
+        try:
+            os.rename(self._real(old), self._real(new))
+        except OSError as e:
+            raise FuseOSError(e.errno)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -65,10 +81,18 @@ def main():
     parser.add_argument('flag')
     parser.add_argument('--stall-list', action='append', default=[])
     parser.add_argument('--stall-read', action='append', default=[])
+    parser.add_argument('--stall-stat', action='append', default=[])
+    parser.add_argument('--answer-stat', action='append', default=[])
+    parser.add_argument('--stall-rename', action='append', default=[])
+    parser.add_argument('--cached', action='store_true')
     a = parser.parse_args()
-    # direct_io: every read reaches this process (no page cache), so a stall is a stall.
-    FUSE(StallingView(os.path.abspath(a.source), os.path.abspath(a.flag), a.stall_list, a.stall_read),
-         a.mountpoint, foreground=True, nothreads=False, ro=True, direct_io=True)
+    view = StallingView(os.path.abspath(a.source), os.path.abspath(a.flag), a.stall_list, a.stall_read,
+                        a.stall_stat, a.answer_stat, a.stall_rename)
+    # direct_io: every read reaches this process (no page cache), so a stall is a stall. Not
+    # read-only to the kernel, so that a rename reaches the view; every other change is
+    # refused by fusepy's defaults (EROFS). A path's first stat always reaches the view (the
+    # kernel keeps what it learnt for a second).
+    FUSE(view, a.mountpoint, foreground=True, nothreads=False, direct_io=not a.cached)
 
 
 if __name__ == '__main__':
