@@ -82,7 +82,8 @@ std::unique_ptr<QMenu> FolderTree::contextMenuFor(const QModelIndex &index)
         if (target.isValid())
             m_opener(m_model->path(target));
     });
-    open->setEnabled(index.isValid() && !m_model->isVirtual(index));
+    // A root whose folder is not known yet has nothing to open.
+    open->setEnabled(index.isValid() && !m_model->isVirtual(index) && !m_model->path(index).isEmpty());
     QAction *rename = menu->addAction(QStringLiteral("Rename"), this, [this, target] {
         if (target.isValid())
             edit(target);

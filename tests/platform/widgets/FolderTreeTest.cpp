@@ -401,6 +401,9 @@ TEST_F(FolderTreeTest, DesktopFolderThatAnswersLate)
         EXPECT_FALSE(model.desktopKnown());
         EXPECT_EQ(model.flags(top), Qt::NoItemFlags);
         EXPECT_EQ(model.rowCount(top), 2); // "Home" and "Computer"
+        const std::unique_ptr<QMenu> menu = late->contextMenuFor(top);
+        for (QAction *action : menu->actions())
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
         late->selectRoot();
         EXPECT_EQ(late->selectedPath(), QByteArray());
         if (userChoseHome)
