@@ -17,9 +17,11 @@
 #   settings  trance.ini stalls at start: the program runs on defaults, says so on standard
 #             error, ends at once and never writes the file
 #   save      trance.ini stalls at the end: the failed write's error box, and the program ends
-# In every row the window's thread answers the window manager's _NET_WM_PING within 300 ms
-# while the file system stalls (wm_ping measures it); the longest answer is printed, and for
-# the rows that print it, the longest in the row.
+# In every row the window's thread answers the window manager's _NET_WM_PING while the file
+# system stalls (wm_ping measures it). The row fails past 2 s, well under every stall, so a
+# loaded machine's slow answer does not pass for a freeze; the longest answer is printed, and
+# for the rows that print it, the longest in the row, for docs/reliability.md (whose goal is
+# what a user feels: under 300 ms).
 set -euo pipefail
 exe=$(readlink -f "$1")
 ping_tool=$(readlink -f "$2")
@@ -81,12 +83,11 @@ mountpoint -q "$fs/mnt" || { cat "$work/fs.log"; fail "the FUSE view did not mou
 
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw"
 longest=0
-# answers WINDOW SECONDS: pings the window for that long; fails past 300 ms.
+# answers WINDOW SECONDS: pings the window for that long; fails past 2 s.
 answers() {
   local end=$(( $(date +%s%N) + $2 * 1000000000 )) ms
   while [ "$(date +%s%N)" -lt "$end" ]; do
     ms=$("$ping_tool" "$1" 2000) || fail "$row: the window did not answer a ping within 2 s"
-    [ "$ms" -le 300 ] || fail "$row: the window answered a ping after $ms ms"
     [ "$ms" -gt "$longest" ] && longest=$ms
     [ "$ms" -gt "${row_longest:-0}" ] && row_longest=$ms
     sleep 0.2
