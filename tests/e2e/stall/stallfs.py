@@ -2,9 +2,10 @@
 """A read-only FUSE view of a folder that stops answering on request, as a network share
 does when its server goes away: while the flag file exists, listing a folder that matches
 --stall-list and reading a file that matches --stall-read sleep until the flag goes (at
-most 60 s). Everything else answers at once.
+most 60 s). Everything else answers at once. With --writable the view also takes files
+made, written, renamed and removed (a settings file saved there), which never stall.
 
-    stallfs.py SOURCE MOUNTPOINT FLAG [--stall-list GLOB]... [--stall-read GLOB]...
+    stallfs.py SOURCE MOUNTPOINT FLAG [--stall-list GLOB]... [--stall-read GLOB]... [--writable]
 """
 import argparse
 import errno
@@ -16,9 +17,10 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class StallingView(Operations):
-    def __init__(self, source, flag, list_globs, read_globs):
+    def __init__(self, source, flag, list_globs, read_globs, writable):
         self.source, self.flag = source, flag
         self.list_globs, self.read_globs = list_globs, read_globs
+        self.writable = writable
 
     def _real(self, path):
         return os.path.join(self.source, path.lstrip('/'))
@@ -46,9 +48,9 @@ class StallingView(Operations):
         return os.readlink(self._real(path))
 
     def open(self, path, flags):
-        if flags & (os.O_WRONLY | os.O_RDWR):
+        if flags & (os.O_WRONLY | os.O_RDWR) and not self.writable:
             raise FuseOSError(errno.EROFS)
-        return os.open(self._real(path), os.O_RDONLY)
+        return os.open(self._real(path), flags & ~os.O_CREAT)
 
     def read(self, path, size, offset, fh):
         self._stall(path, self.read_globs)
@@ -56,6 +58,41 @@ class StallingView(Operations):
 
     def release(self, path, fh):
         os.close(fh)
+
+    def _changes(self, call, *args):
+        if not self.writable:
+            raise FuseOSError(errno.EROFS)
+        try:
+            return call(*args)
+        except OSError as e:
+            raise FuseOSError(e.errno)
+
+    def create(self, path, mode, fi=None):
+        return self._changes(os.open, self._real(path), os.O_WRONLY | os.O_CREAT | os.O_EXCL, mode)
+
+    def write(self, path, data, offset, fh):
+        return self._changes(os.pwrite, fh, data, offset)
+
+    def truncate(self, path, length, fh=None):
+        return self._changes(os.truncate, self._real(path), length)
+
+    def fsync(self, path, datasync, fh):
+        return self._changes(os.fsync, fh)
+
+    def rename(self, old, new):
+        return self._changes(os.rename, self._real(old), self._real(new))
+
+    def unlink(self, path):
+        return self._changes(os.unlink, self._real(path))
+
+    def chmod(self, path, mode):
+        return self._changes(os.chmod, self._real(path), mode)
+
+    def chown(self, path, uid, gid):
+        return self._changes(os.chown, self._real(path), uid, gid)
+
+    def utimens(self, path, times=None):
+        return self._changes(os.utime, self._real(path), times)
 
 
 def main():
@@ -65,10 +102,11 @@ def main():
     parser.add_argument('flag')
     parser.add_argument('--stall-list', action='append', default=[])
     parser.add_argument('--stall-read', action='append', default=[])
+    parser.add_argument('--writable', action='store_true')
     a = parser.parse_args()
     # direct_io: every read reaches this process (no page cache), so a stall is a stall.
-    FUSE(StallingView(os.path.abspath(a.source), os.path.abspath(a.flag), a.stall_list, a.stall_read),
-         a.mountpoint, foreground=True, nothreads=False, ro=True, direct_io=True)
+    view = StallingView(os.path.abspath(a.source), os.path.abspath(a.flag), a.stall_list, a.stall_read, a.writable)
+    FUSE(view, a.mountpoint, foreground=True, nothreads=False, ro=not a.writable, direct_io=True)
 
 
 if __name__ == '__main__':
