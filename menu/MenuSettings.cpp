@@ -12,8 +12,11 @@
 #include "platform/core/Places.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 using namespace platform;
@@ -40,14 +43,14 @@ const ButtonSetting kButtons[] = {
 const QString kTool = QString::fromLatin1(kToolSection);
 const QString kColour = QString::fromLatin1(kColourKey);
 
-// Nothing when the settings folder is unknown (Services::settingsFolder): the program then
+// Nothing when the settings folder is unknown (Services::settingsFile): the program then
 // runs without a settings file.
 std::optional<IniFile> settingsFile()
 {
-    const QString folder = Application::instance().services().settingsFolder;
-    if (folder.isEmpty())
+    const QString path = Application::instance().services().settingsFile;
+    if (path.isEmpty())
         return std::nullopt;
-    return IniFile(folder + QString::fromLatin1(kFileName));
+    return IniFile(path);
 }
 
 } // namespace
@@ -64,8 +67,9 @@ struct StoredSettings {
 };
 
 // The colours come back as `defaults` holds them where the file has none.
-StoredSettings readStored(const IniFile &ini, const StoredSettings &defaults)
+StoredSettings readStored(const IniFile &file, const StoredSettings &defaults)
 {
+    const IniDocument ini = file.read();
     StoredSettings s;
     s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
     s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);
@@ -91,36 +95,41 @@ struct SettingsToSave {
     bool acknowledged = false;
 };
 
-// Written key by key; a failing write raises and the keys after it are not written. A text
-// the run did not change is left as it stands while the file still holds it: its bytes may
-// be in another code page (read as Latin-1) or longer than the 2047 characters shown, and
-// writing back what was shown would change them. Where the file no longer holds it (removed
-// or replaced during the run, by the user or another copy), it is written as the run shows
-// it, in its place: the suggestion first, so a file made anew starts with [tool] as ever.
-void writeSettings(IniFile ini, const SettingsToSave &s, const QString &folderToMake)
+// Every key in its order, into the file as it stands when the save gets its lock: another
+// copy's save in between is kept wherever this run has nothing of its own to say, and this
+// run's values stand for every key it writes (the copy that ends last wins). A text the run
+// did not change is left as it stands while the file still holds it: its bytes may be in
+// another code page (read as Latin-1) or longer than the 2047 characters shown, and writing
+// back what was shown would change them. Where the file no longer holds it (removed or
+// replaced during the run, by the user or another copy), it is written as the run shows it,
+// in its place: the suggestion first, so a file made anew starts with [tool] as ever.
+// A failing write raises and nothing is written. Nothing is written either once the caller
+// has stopped waiting (`givenUp`): it has told the user that the file did not answer.
+void writeSettings(IniFile file, const SettingsToSave &s, const QString &folderToMake,
+                   const std::shared_ptr<std::atomic<bool>> &givenUp)
 {
     if (!folderToMake.isEmpty())
         makeFolder(folderToMake);
-    const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
-        const QString name = QString::fromLatin1(key);
-        if (!stored || *stored != text || ini.find(kTool, name) != stored)
-            ini.writeString(kTool, name, text);
-    };
-    writeText(kSuggestionKey, s.storedSuggestion, s.suggestion);
-    ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, s.windowColour);
-    for (size_t i = 0; i < std::size(kButtons); ++i)
-        ini.writeInteger(QString::fromLatin1(kButtons[i].section), kColour, s.buttonColours[i]);
-    writeText(kStartCountKey, s.storedStartCount, s.startCount);
-    // Only once acknowledged: a run that never started a mode leaves the file as it was.
-    if (s.acknowledged)
-        ini.writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
+    file.update(
+        [&s](IniDocument &ini) {
+            const auto writeText = [&](const char *key, const std::optional<QString> &stored, const QString &text) {
+                const QString name = QString::fromLatin1(key);
+                if (!stored || *stored != text || ini.find(kTool, name) != stored)
+                    ini.writeString(kTool, name, text);
+            };
+            writeText(kSuggestionKey, s.storedSuggestion, s.suggestion);
+            ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, s.windowColour);
+            for (size_t i = 0; i < std::size(kButtons); ++i)
+                ini.writeInteger(QString::fromLatin1(kButtons[i].section), kColour, s.buttonColours[i]);
+            writeText(kStartCountKey, s.storedStartCount, s.startCount);
+            // Only once acknowledged: a run that never started a mode leaves the file as it was.
+            if (s.acknowledged)
+                ini.writeInteger(QString::fromLatin1(kSafetySection), QString::fromLatin1(kAcknowledgedKey), 1);
+        },
+        [givenUp] { return !*givenUp; });
 }
 
-// The end replaces the file once for every key the run changed, each replacement synced to
-// the disk (a start alone changes one); nine took up to 130 ms on a busy disk. The windows
-// are gone by then, and a save given up on too soon would lose the user's settings, so this
-// waits longer than a call made while the user looks on.
-constexpr std::chrono::milliseconds kSettingsSaveWait{1000};
+QString programName() { return QCoreApplication::applicationName(); }
 
 } // namespace
 
@@ -135,12 +144,9 @@ void MenuWindow::created()
         defaults.windowColour = colour();
         for (size_t i = 0; i < std::size(kButtons); ++i)
             defaults.buttonColours[i] = (this->*kButtons[i].button)->colour();
-        stored =
-            callWithin<StoredSettings>(kFileSystemWait, [file = *ini, defaults] { return readStored(file, defaults); });
+        const std::chrono::milliseconds wait = Application::instance().services().settingsReadWait;
+        stored = callWithin<StoredSettings>(wait, [file = *ini, defaults] { return readStored(file, defaults); });
         m_settingsUnanswered = !stored;
-        if (m_settingsUnanswered)
-            std::fprintf(stderr, "%s: the settings file %s did not answer; it is not saved at the end\n",
-                         qPrintable(QCoreApplication::applicationName()), qPrintable(ini->fileName()));
     }
     if (stored) {
         m_storedSuggestion = stored->suggestion;
@@ -156,6 +162,16 @@ void MenuWindow::created()
         // As with a file that holds none of the keys.
         suggestionEdit->setText(QString());
         startCount->setCaption(QStringLiteral("0"));
+    }
+    // Said as the windows are made, so before the title window shows. The run goes on as it
+    // would with a file that holds none of the keys.
+    if (m_settingsUnanswered) {
+        std::fprintf(stderr, "%s: the settings file %s did not answer; this run's settings are not saved\n",
+                     qPrintable(programName()), qPrintable(ini->fileName()));
+        Application::instance().showError(
+            QStringLiteral("The settings file %1 does not answer. This run starts with the designed settings and "
+                           "will not save them over it")
+                .arg(ini->fileName()));
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
     // not a number raises, and the caption keeps the stored text (it is saved back as it is).
@@ -180,15 +196,22 @@ void MenuWindow::aboutToDestroy()
     s.startCount = startCount->caption();
     s.storedStartCount = m_storedStartCount;
     s.acknowledged = m_flickerAcknowledged;
-    const QString folderToMake = services.makeSettingsFolder ? services.settingsFolder : QString();
-    // The writes run on a worker; one that does not answer in time is left to finish or fail
-    // on its own (a whole old or a whole new file either way), and counts as a failed write.
-    const bool answered = callWithin<bool>(kSettingsSaveWait, [file = *ini, s, folderToMake] {
-                              writeSettings(file, s, folderToMake);
+    const QString folderToMake = services.makeSettingsFolder ? QFileInfo(ini->fileName()).path() : QString();
+    // The save runs on a worker. One that does not answer in time is called off if it has not
+    // begun to replace the file (one that has leaves a whole old or a whole new file), and is
+    // told as a file that did not answer: it did not fail, and it may still be written.
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    const bool answered = callWithin<bool>(services.settingsSaveWait, [file = *ini, s, folderToMake, givenUp] {
+                              writeSettings(file, s, folderToMake, givenUp);
                               return true;
                           }).has_value();
-    if (!answered)
-        throw Error(QStringLiteral("Unable to write to %1").arg(ini->fileName()));
+    if (answered)
+        return;
+    *givenUp = true;
+    std::fprintf(stderr, "%s: the settings file %s did not answer; this run's settings may not be saved\n",
+                 qPrintable(programName()), qPrintable(ini->fileName()));
+    throw Error(QStringLiteral("The settings file %1 did not answer. This run's settings may not be saved")
+                    .arg(ini->fileName()));
 }
 
 void MenuWindow::chooseWindowColour()

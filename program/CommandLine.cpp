@@ -1,22 +1,30 @@
 #include "program/CommandLine.h"
 
 #include "platform/core/ExecutableFolder.h"
-#include "platform/core/Places.h"
+#include "program/SettingsFormat.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
-#include <cstring>
+
+using platform::StartOptions;
 
 namespace {
 
-void printUsage()
+bool namesDisplay(const QByteArray &argument)
 {
-    const platform::Places places =
-        platform::findPlaces(platform::executableFolder(), platform::PlaceEnvironment::current());
-    const QString settings = places.settingsFolder.isEmpty()
+    for (const char *option : {"-platform", "--platform", "-display", "--display"})
+        if (argument == option || argument.startsWith(QByteArray(option) + '='))
+            return true;
+    return false;
+}
+
+void printUsage(const StartOptions &options)
+{
+    const QString settings = options.settingsFile.isEmpty()
                                  ? QStringLiteral("none (this copy cannot tell its own folder)")
-                                 : places.settingsFolder + QStringLiteral("trance.ini");
+                                 : options.settingsFile;
     const QString text =
         QStringLiteral("Usage: mirvane [--help | --version]\n"
                        "\n"
@@ -36,23 +44,39 @@ void printUsage()
                        "%2"
                        "\n"
                        "See man mirvane.\n")
-            .arg(settings, QStringLiteral("  ") + places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
+            .arg(settings,
+                 QStringLiteral("  ") + options.places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
 } // namespace
 
-std::optional<int> answerInformationOptions(int argc, char **argv)
+StartOptions readStartOptions(int argc, char **argv)
 {
+    StartOptions options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            printUsage();
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("mirvane %s\n", MIRVANE_VERSION);
-            return 0;
-        }
+        const QByteArray argument(argv[i]);
+        // The first of the two asked for is answered, as the arguments are read.
+        if (options.request == StartOptions::Request::Start && argument == "--help")
+            options.request = StartOptions::Request::Help;
+        else if (options.request == StartOptions::Request::Start && argument == "--version")
+            options.request = StartOptions::Request::Version;
+        else if (namesDisplay(argument))
+            options.displayNamed = true;
     }
-    return std::nullopt;
+    const QString executable = options.request == StartOptions::Request::Start ? platform::executableFolderOrWarn()
+                                                                               : platform::executableFolder();
+    options.places = platform::findPlaces(executable, platform::PlaceEnvironment::current());
+    if (!options.places.settingsFolder.isEmpty())
+        options.settingsFile = options.places.settingsFolder + QString::fromLatin1(settings_format::kFileName);
+    return options;
+}
+
+int answerRequest(const StartOptions &options)
+{
+    if (options.request == StartOptions::Request::Help)
+        printUsage(options);
+    else if (options.request == StartOptions::Request::Version)
+        std::printf("mirvane %s\n", MIRVANE_VERSION);
+    return 0;
 }

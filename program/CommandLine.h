@@ -1,11 +1,16 @@
 #pragma once
-// The two options every Linux program answers, before anything else happens: no display is
-// needed, and neither the settings file nor the start counter is touched. Every other
-// argument is left to Qt (-platform, -display and the like) or ignored: the program takes no
-// files or options of its own.
+// The command line, read once before anything else happens. The program answers the two
+// options every Linux program answers (--help, --version) with no display, touching neither
+// the settings file nor the start counter. Qt's own options (-platform, -display and the
+// like) are Qt's to read; every other argument is ignored: the program takes no files or
+// options of its own.
 
-#include <optional>
+#include "platform/application/StartOptions.h"
 
-// Prints the usage for --help or the version for --version on standard output and returns the
-// exit status; returns nothing when neither was asked for, and the program starts.
-std::optional<int> answerInformationOptions(int argc, char **argv);
+// The options of `argv`, and the places: worked out here and nowhere else. Only a start says
+// on standard error that the executable's folder is unknown; --help says it in its text.
+platform::StartOptions readStartOptions(int argc, char **argv);
+
+// Prints the usage for --help or the version for --version on standard output and returns
+// the exit status.
+int answerRequest(const platform::StartOptions &options);

@@ -17,16 +17,10 @@ namespace {
 
 // Qt aborts with a long trace when there is no display; a user deserves one clear line. A
 // platform or display named on the command line is Qt's to open, as it is in the environment.
-bool haveDisplay(int argc, char **argv)
+bool haveDisplay(const platform::StartOptions &options)
 {
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || options.displayNamed)
         return true;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        for (const char *option : {"-platform", "--platform", "-display", "--display"})
-            if (argument == option || argument.startsWith(QByteArray(option) + '='))
-                return true;
-    }
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
@@ -34,9 +28,10 @@ bool haveDisplay(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    if (const std::optional<int> status = answerInformationOptions(argc, argv))
-        return *status;
-    if (!haveDisplay(argc, argv)) {
+    const platform::StartOptions options = readStartOptions(argc, argv);
+    if (options.request != platform::StartOptions::Request::Start)
+        return answerRequest(options);
+    if (!haveDisplay(options)) {
         std::fprintf(stderr,
                      "mirvane: no graphical display found (DISPLAY is not set); start it from a desktop session.\n");
         return 2;
@@ -71,7 +66,7 @@ int main(int argc, char **argv)
 
     ProgramWindows windows; // declared first: it must outlive the windows
 
-    platform::Application app(platform::Services::real());
+    platform::Application app(platform::Services::real(options));
     fonts.wait();
     createProgramWindows(app, windows);
     return app.run();

@@ -33,3 +33,7 @@ inline int roundOf(const QString &value, int k)
     const int round = head.mid(1, kAt - 1).toInt(&ok);
     return ok && value == roundValue(round, k) ? round : -1;
 }
+
+// What a writer given a name saves: its round, in a section of its own.
+inline QString copySection(const QString &name) { return QStringLiteral("copy ") + name; }
+inline const QString kCopyRoundKey = QStringLiteral("round");

@@ -2,7 +2,6 @@
 
 #include "platform/application/Application.h"
 #include "platform/widgets/Fonts.h"
-#include "program/SettingsFormat.h"
 
 #include <QTextEdit>
 
@@ -41,10 +40,10 @@ void HelpWindow::createControls()
     helpText->setFont(makeFont({"MS Sans Serif", 12}));
     // Where this copy keeps its settings: beside itself, or in the user's folder when installed;
     // nowhere when it cannot tell its own folder.
-    const QString folder = Application::instance().services().settingsFolder;
-    const QString kept = folder.isEmpty()
-                             ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
-                             : QStringLiteral("are kept in the file %1 and come back at the next start.")
-                                   .arg((folder + QString::fromLatin1(settings_format::kFileName)).toHtmlEscaped());
+    const QString file = Application::instance().services().settingsFile;
+    const QString kept =
+        file.isEmpty()
+            ? QStringLiteral("are kept for this run only: the program cannot tell its own folder.")
+            : QStringLiteral("are kept in the file %1 and come back at the next start.").arg(file.toHtmlEscaped());
     helpText->setHtml(QString::fromUtf8(kHelpText).arg(kept));
 }

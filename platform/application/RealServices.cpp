@@ -6,8 +6,8 @@
 #include "platform/application/Dialogs.h"
 #include "platform/application/QtColourChooser.h"
 #include "platform/application/QtDialogs.h"
+#include "platform/application/StartOptions.h"
 #include "platform/core/Clock.h"
-#include "platform/core/ExecutableFolder.h"
 #include "platform/core/Places.h"
 #include "platform/core/QtClock.h"
 #include "platform/desktop/BusInhibitor.h"
@@ -23,7 +23,7 @@
 
 namespace platform {
 
-Services Services::real()
+Services Services::real(const StartOptions &options)
 {
     Services s;
     s.clock = std::make_unique<QtClock>();
@@ -39,12 +39,9 @@ Services Services::real()
     s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);
     s.colourChooser = std::make_unique<QtColourChooser>(
         [] { return Application::exists() ? static_cast<QWidget *>(Application::instance().mainWindow()) : nullptr; });
-    // An unknown folder of its own is said on standard error, and then there is no settings
-    // file (settingsFolder is empty).
-    const Places places = findPlaces(executableFolderOrWarn(), PlaceEnvironment::current());
-    s.settingsFolder = places.settingsFolder;
-    s.makeSettingsFolder = places.makeSettingsFolder;
-    s.modeFolders = places.dataFolders;
+    s.settingsFile = options.settingsFile;
+    s.makeSettingsFolder = options.places.makeSettingsFolder;
+    s.modeFolders = options.places.dataFolders;
     return s;
 }
 

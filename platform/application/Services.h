@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -21,6 +22,7 @@ class MediaControls;
 class Inhibitor;
 } // namespace desktop
 class AudioOutputWatch;
+struct StartOptions;
 
 struct Services {
     Services();
@@ -48,19 +50,29 @@ struct Services {
     // Where the folder tree is rooted; empty: the user's desktop folder (the XDG desktop
     // directory, the home folder when there is none). Tests point it at a folder of their own.
     QByteArray desktopFolder;
-    // The folder the settings file lives in, ending in "/": the executable's own folder for
-    // the program (the user's XDG config folder for an installed copy, see Places.h), a
-    // temporary one for tests. When makeSettingsFolder is set it is made at the first save.
-    // Empty: there is no settings file (the executable's folder is unknown); nothing is read
-    // or written.
-    QString settingsFolder;
+    // The settings file: in the executable's own folder for the program (the user's XDG
+    // config folder for an installed copy, see Places.h), in a temporary folder for tests.
+    // When makeSettingsFolder is set its folder is made at the first save. Empty: there is no
+    // settings file (the executable's folder is unknown); nothing is read or written.
+    QString settingsFile;
     bool makeSettingsFolder = false;
+    // How long the start waits for the settings file to be read, and the end for it to be
+    // saved. Nothing is on the screen while the start waits, and the windows are gone while
+    // the end does, so both wait far longer than a call made while the user looks on
+    // (kFileSystemWait): long enough for a disk that spins up (a desktop's 3.5-inch disk takes
+    // up to about 8 s, a laptop's 2 to 4 s; one may have spun down during a long run) or a
+    // network share that reconnects, and for a save that waits its turn behind another copy's;
+    // yet under the 10 s and more a desktop gives a program at logout before it is killed.
+    // Tests shorten them.
+    std::chrono::milliseconds settingsReadWait{8000};
+    std::chrono::milliseconds settingsSaveWait{8000};
     // Where the modes' files are looked for after the working directory (Places.h); none
     // for tests unless they say.
     QStringList modeFolders;
 
-    // Qt dialogs, the real clock, SDL sound; the one place that chooses implementations.
-    static Services real();
+    // Qt dialogs, the real clock, SDL sound, and the places the start worked out; the one
+    // place that chooses implementations.
+    static Services real(const StartOptions &options);
 };
 
 } // namespace platform

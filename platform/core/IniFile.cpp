@@ -1,8 +1,7 @@
 #include "platform/core/IniFile.h"
 
 #include "platform/core/Error.h"
-#include "platform/core/IniEncoding.h"
-#include "platform/core/IniText.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/IntegerText.h"
 #include "platform/core/RegularFile.h"
 
@@ -142,48 +141,56 @@ IniFile::Contents IniFile::contents() const
     return c;
 }
 
+QString IniFile::lockFileName() const
+{
+    const QFileInfo info(m_fileName);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+}
+
+IniDocument IniFile::read() const { return IniDocument(contents().bytes); }
+
 std::optional<QString> IniFile::find(const QString &section, const QString &key) const
 {
-    const ini_encoding::Text text = ini_encoding::decoded(contents().bytes);
-    const std::optional<QByteArray> value = ini_text::findValue(text.bytes, section.toUtf8(), key.toUtf8());
-    if (!value)
-        return std::nullopt;
-    return ini_text::cutText(ini_encoding::valueText(*value, text.encoding), kMaxValueLength);
+    return read().find(section, key);
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &fallback) const
 {
-    return find(section, key).value_or(fallback);
+    return read().readString(section, key, fallback);
 }
 
 qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 fallback) const
 {
-    QString text = readString(section, key, QString());
-    if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X')))
-        text = QLatin1Char('$') + text.mid(2);
-    return tryParseInteger(text).value_or(fallback);
+    return read().readInteger(section, key, fallback);
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    const Contents old = contents();
-    if (old.state == State::Unusable)
-        throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
-    // The change is made on the text as it was read, and written back in the file's own
-    // encoding: new lines in a UTF-16 file are UTF-16 too.
-    ini_encoding::Text text = ini_encoding::decoded(old.bytes);
-    const QByteArray stored = ini_text::quotedIfNeeded(ini_encoding::valueBytes(value, text.encoding));
-    const QByteArray updated = ini_text::withValue(text.bytes, section.toUtf8(), key.toUtf8(), stored);
-    if (old.state == State::Read && updated == text.bytes)
-        return; // the same text already stands there
-    text.bytes = updated;
-    if (!replaceFile(m_fileName, ini_encoding::encoded(text)))
-        throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));
+    update([&](IniDocument &text) { text.writeString(section, key, value); });
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint32 value)
 {
     writeString(section, key, integerText(value));
+}
+
+void IniFile::update(const std::function<void(IniDocument &)> &edit, const std::function<bool()> &stillWanted)
+{
+    const auto unableToWrite = [this] { return Error(QStringLiteral("Unable to write to %1").arg(m_fileName)); };
+    const ExclusiveFileLock lock(lockFileName());
+    if (!lock.held())
+        throw unableToWrite();
+    const Contents old = contents();
+    if (old.state == State::Unusable)
+        throw unableToWrite();
+    IniDocument text(old.bytes);
+    edit(text);
+    if (stillWanted && !stillWanted())
+        return;
+    if (old.state == State::Read && !text.changed())
+        return; // the same text already stands there
+    if (!replaceFile(m_fileName, text.fileBytes()))
+        throw unableToWrite();
 }
 
 } // namespace platform

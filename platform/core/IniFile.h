@@ -1,15 +1,23 @@
 #pragma once
-// The settings file: an INI file read and written key by key on its path. Nothing is kept
-// between calls, so every read sees the file as it is on disk and every write is on disk
-// when it returns.
+// The settings file: an INI file read and written on its path. Nothing is kept between
+// calls, so every read sees the file as it is on disk and every write is on disk when it
+// returns.
+//
+// Every write runs under an exclusive lock on a lock file beside the file (lockFileName),
+// from its read of the file to its replacement: two processes that save one file take turns,
+// and each one's changes go into the file as the one before left it. No section or foreign
+// line is lost between them, and of two saves of a key the later one stands.
 //
 // A write never changes the file in place: the new text goes to a temporary file in the
 // same folder, which then replaces the old one in one rename. Whatever happens to the
 // process, the file on disk is a whole old or a whole new version. A symbolic link is
 // followed, and its target replaced.
 
+#include "platform/core/IniDocument.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -19,6 +27,12 @@ public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
     const QString &fileName() const { return m_fileName; }
+    // The lock file of the writes: hidden, beside the file (beside a symbolic link, not its
+    // target: the copies that share a folder share it), ".<file name>.lock".
+    QString lockFileName() const;
+
+    // The file as it stands, read once, as the readers below read it.
+    IniDocument read() const;
 
     // The stored text, cut to its first kMaxValueLength characters (ini_text::cutText says
     // how they are counted); `fallback` when the key is missing.
@@ -43,6 +57,14 @@ public:
     // quotes of its own, is written in double quotes, so that it reads back as it was.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, qint32 value);
+
+    // Several changes as one write: waits for the lock, reads the file under it, lets `edit`
+    // change the text (reading it too: what stands there now), and replaces the file once
+    // when the text changed, before the lock is let go. `stillWanted`, asked once the file is
+    // read, can call the write off (a caller that stopped waiting for it): nothing is written.
+    // Raises as writeString does, also when the lock file cannot be made. The wait for the
+    // lock is not bounded here: a caller that must not wait runs this on a worker.
+    void update(const std::function<void(IniDocument &)> &edit, const std::function<bool()> &stillWanted = {});
 
     // A longer value is saved whole but read back cut: the text box shows a suggestion of
     // this many characters at most.

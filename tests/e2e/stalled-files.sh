@@ -14,9 +14,13 @@
 #             message comes after the late open's limit; once the reads come back it plays
 #   playing   the reads stall while a track plays: it plays on, no message, no advance
 #   mode      1.jpg and 1.wav stall: the mode starts, as without them
-#   settings  trance.ini stalls at start: the program runs on defaults, says so on standard
-#             error, ends at once and never writes the file
-#   save      trance.ini stalls at the end: the failed write's error box, and the program ends
+#   settings  trance.ini stalls at start: past the start's wait (8 s) the error box says so
+#             before the title window shows, the program runs on defaults, ends at once and
+#             never writes the file
+#   slow-start  trance.ini answers 3 s late at start: read, no box, saved at the end
+#   save      trance.ini stalls at the end: past the save's wait (8 s) the box that it did not
+#             answer, and the program ends
+#   slow-save   trance.ini answers 3 s late at the end: saved, no box
 # In every row the window's thread answers the window manager's _NET_WM_PING while the file
 # system stalls (wm_ping measures it). The row fails past 2 s, well under every stall, so a
 # loaded machine's slow answer does not pass for a freeze; the longest answer is printed, and
@@ -76,7 +80,7 @@ cp "$fs/src/conf/trance.ini" "$work/trance.ini.before"
 
 /usr/bin/python3 "$here/stall/stallfs.py" "$fs/src" "$fs/mnt" "$flag" --stall-list /slow \
   --stall-read '/music/*' --stall-read '/modes/*' --stall-read '/conf/*' \
-  --stall-stat /desktop --stall-rename '/ren/*' 2>"$work/fs.log" &
+  --stall-stat /desktop --stall-rename '/ren/*' --writable 2>"$work/fs.log" &
 FS_PID=$!
 for _ in $(seq 1 50); do mountpoint -q "$fs/mnt" && break; sleep 0.1; done
 mountpoint -q "$fs/mnt" || { cat "$work/fs.log"; fail "the FUSE view did not mount"; }
@@ -244,9 +248,15 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -f "$work/trance.ini"
 ln -s "$fs/mnt/conf/trance.ini" "$work/trance.ini"
 touch "$flag"
-start_program "$work/home"
-answers "$menu" 2
+export HOME="$work/home"
+(cd "$work" && exec "$work/mirvane") >"$work/$row.log" 2>&1 &
+pid=$!
+box=$(wait_for_window '^Mirvane "Solenne"$' 20) || fail "$row: no box for the settings file that did not answer"
+visible 'Mirvane ' && fail "$row: the title window showed before the box"
 grep -q 'did not answer' "$work/$row.log" || fail "$row: no line on standard error: $(cat "$work/$row.log")"
+xdotool windowactivate --sync "$box" key Return || true
+open_menu
+answers "$menu" 2
 # Still stalled at the end: nothing in the program waits for it. The process itself is held
 # by the kernel until the stalled read returns (a FUSE request already handed to its server
 # cannot be cancelled), so what is looked at is its main thread, a zombie once it has ended.
@@ -266,13 +276,39 @@ row=save
 start_program "$work/home"
 touch "$flag" # answered at start, stalls at the end
 wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
-box=$(wait_for_window '^Mirvane "Solenne"$' 5) || fail "$row: no error box for the save that did not answer"
+box=$(wait_for_window '^Mirvane "Solenne"$' 20) || fail "$row: no box for the save that did not answer"
+grep -q 'did not answer' "$work/$row.log" || fail "$row: no line on standard error: $(cat "$work/$row.log")"
+grep -q 'Unable to write' "$work/$row.log" && fail "$row: a save that did not answer was told as a failure"
 xdotool windowactivate --sync "$box" key Return || true
 until_ok 3 main_thread_ended || fail "$row: the program did not end after the box"
 rm -f "$flag"
 wait "$pid" || true # the error box's end status is not this row's subject
 pid=""
 cmp -s "$fs/src/conf/trance.ini" "$work/trance.ini.before" || fail "$row: the settings file was changed"
+echo "$row: ok"
+
+# A file that answers late, but within the waits, is read at the start and saved at the end
+# as any other: no box either time.
+row=slow-start
+touch "$flag"
+(sleep 3; rm -f "$flag") &
+start_program "$work/home"
+[ "$(error_boxes)" -eq 0 ] || fail "$row: a box for a file that answered"
+end_program
+grep -qx 'label7=42' "$fs/src/conf/trance.ini" && grep -qx 'edit1=kept words' "$fs/src/conf/trance.ini" ||
+  fail "$row: the file read late was not the one saved: $(cat "$fs/src/conf/trance.ini")"
+echo "$row: ok"
+
+row=slow-save
+start_program "$work/home"
+touch "$flag"
+(sleep 3; rm -f "$flag") &
+wmctrl -c 'Mirvane ' || xdotool windowclose "$title"
+until_ok 12 main_thread_ended || fail "$row: the program did not end once the file answered"
+[ "$(error_boxes)" -eq 0 ] || fail "$row: a box for a save that answered"
+wait "$pid" || fail "$row: the program ended with an error: $(cat "$work/$row.log")"
+pid=""
+grep -qx 'label7=43' "$fs/src/conf/trance.ini" || fail "$row: the late save did not land: $(cat "$fs/src/conf/trance.ini")"
 echo "$row: ok"
 
 echo "longest ping answer while stalled: ${longest} ms"

@@ -1,6 +1,9 @@
 #include "menu/MenuWindow.h"
 #include "platform/core/ExecutableFolder.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/IniFile.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/LockWaiters.h"
 #include "tests/support/SettingsFileTest.h"
 
 #include <QDir>
@@ -9,7 +12,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace platform;
 
@@ -163,14 +168,14 @@ TEST_F(Settings, LongSuggestionComesBackCut)
     EXPECT_EQ(windows.menu->suggestionEdit->text(), text.left(2047));
 }
 
-// A folder that cannot take the file: the message with the path, once, because the keys
-// after the failing one are not written; the program still ends normally.
+// A folder that cannot take the file: the message with the path, once (the keys are one
+// write); the program still ends normally.
 TEST_F(Settings, UnwritableFolder)
 {
-    QFile plain(app().services().settingsFolder + QStringLiteral("plain"));
+    QFile plain(QFileInfo(file()).path() + QStringLiteral("/plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    app().services().settingsFolder = plain.fileName() + QLatin1Char('/');
+    app().services().settingsFile = plain.fileName() + QStringLiteral("/trance.ini");
     start();
     EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
     end();
@@ -182,8 +187,8 @@ TEST_F(Settings, UnwritableFolder)
 // Where a plain file stands in the way, the save reports the path as any failed write does.
 TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
 {
-    const QString base = app().services().settingsFolder;
-    app().services().settingsFolder = base + QStringLiteral("config/mirvane/");
+    const QString base = QFileInfo(file()).path() + QLatin1Char('/');
+    app().services().settingsFile = base + QStringLiteral("config/mirvane/trance.ini");
     app().services().makeSettingsFolder = true;
     start();
     EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("config")));
@@ -193,7 +198,7 @@ TEST_F(Settings, PersonalFolderMadeAtTheFirstSave)
     EXPECT_EQ(end(), QByteArray(kFirstRunFile).replace("label7=1", "label7=2"));
 
     QFile(base + QStringLiteral("plain")).open(QIODevice::WriteOnly);
-    app().services().settingsFolder = base + QStringLiteral("plain/mirvane/");
+    app().services().settingsFile = base + QStringLiteral("plain/mirvane/trance.ini");
     start();
     end();
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + base + "plain/mirvane/trance.ini."});
@@ -349,7 +354,7 @@ TEST_F(Settings, NoExecutableFolderMeansNoSettingsFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(stray);
     }
-    app().services().settingsFolder.clear();
+    app().services().settingsFile.clear();
     createProgramWindows(app(), windows);
     EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
     EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
@@ -360,5 +365,46 @@ TEST_F(Settings, NoExecutableFolderMeansNoSettingsFile)
     EXPECT_EQ(f.readAll(), stray);
     EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{"trance.ini"});
     QDir::setCurrent(oldCurrent);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+}
+
+// The end's save waits its turn behind another copy's (here the test holds the lock). Held
+// past the save's bound, the end says that the file did not answer, not that writing failed,
+// and the save is called off: once the lock is free it writes nothing over the other copy's
+// file. Let go within the bound, the save goes through and nothing is shown.
+TEST_F(Settings, SaveWaitsForAnotherCopyWithinItsBound)
+{
+    const QByteArray theirs = "[tool]\nedit1=theirs\nlabel7=7\n";
+    const QString lockFile = platform::IniFile(file()).lockFileName();
+
+    start(theirs);
+    app().services().settingsSaveWait = std::chrono::milliseconds(300);
+    {
+        const platform::ExclusiveFileLock other(lockFile);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(end(), theirs);
+        EXPECT_EQ(errors(), QStringList{"The settings file " + file()
+                                        + " did not answer. This run's settings may not be saved."});
+    }
+    // Once the called-off save holds the lock and has let it go again, its turn is over.
+    while (testing_support::someoneWaitsForLock(lockFile))
+        QThread::msleep(5);
+    {
+        const platform::ExclusiveFileLock after(lockFile);
+    }
+    EXPECT_EQ(end(), theirs);
+
+    services.errors->messages.clear();
+    start();
+    windows.menu->suggestionEdit->setText(QStringLiteral("ours"));
+    app().services().settingsSaveWait = std::chrono::seconds(30);
+    std::optional<platform::ExclusiveFileLock> other(std::in_place, lockFile);
+    std::thread letGo([&] {
+        testing_support::waitForLockWaiter(lockFile);
+        other.reset();
+    });
+    const QByteArray saved = end();
+    letGo.join();
+    EXPECT_TRUE(saved.contains("edit1=ours\nlabel7=8\n")) << saved.toStdString();
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }

@@ -14,7 +14,7 @@ namespace testing_support {
 
 class SettingsFileTest : public AppTest {
 protected:
-    QString file() { return app().services().settingsFolder + QStringLiteral("trance.ini"); }
+    QString file() { return app().services().settingsFile; }
 
     void start(const std::optional<QByteArray> &contents = std::nullopt)
     {

@@ -39,7 +39,7 @@ platform::Services makeTestServices(TestServices &out)
     s.desktopFolder = QFile::encodeName(desktop.path());
     out.settingsDir = std::make_shared<QTemporaryDir>();
     out.folder = out.settingsDir->path() + QLatin1Char('/');
-    s.settingsFolder = out.folder;
+    s.settingsFile = out.folder + QStringLiteral("trance.ini");
     return s;
 }
 

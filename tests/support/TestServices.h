@@ -79,8 +79,8 @@ struct TestServices {
     RecordingMediaControls *mediaControls = nullptr;
     RecordingInhibitor *sleep = nullptr;
     RecordingInhibitor *screen = nullptr;
-    // The settings folder (Services::settingsFolder): a fresh temporary folder, removed
-    // after the application object. `folder` is its path ending in "/".
+    // The settings file's folder (Services::settingsFile is its "trance.ini"): a fresh
+    // temporary folder, removed after the application object. `folder` is its path ending in "/".
     std::shared_ptr<QTemporaryDir> settingsDir;
     QString folder;
 };

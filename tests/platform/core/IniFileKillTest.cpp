@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -69,4 +70,52 @@ TEST(IniFileKill, KilledSaveLeavesAWholeVersion)
         EXPECT_GE(writes, rounds * kRoundKeys) << "attempt " << attempt;
         EXPECT_EQ(file, afterWrites(initial, writes)) << "attempt " << attempt << ", " << writes << " writes";
     }
+}
+
+// Two processes that save one file at once, each its own section, key by key: neither ever
+// undoes the other's save. Read at any moment, each section's round only goes up, and in the
+// end it is at least the last round its writer finished; the lines of neither go missing.
+TEST(IniFileKill, TwoWritersNeverUndoEachOther)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trance.ini"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; kept by hand\n[tool]\nedit1=start\n");
+    }
+    const QStringList names{QStringLiteral("a"), QStringLiteral("b")};
+    QProcess writers[2];
+    int finished[2] = {-1, -1}, seen[2] = {-1, -1};
+    for (int w = 0; w < 2; ++w) {
+        writers[w].start(QStringLiteral(INI_FILE_WRITER), {path, names[w]});
+        ASSERT_TRUE(writers[w].waitForStarted(10000));
+    }
+    const auto check = [&](const QByteArray &file) {
+        EXPECT_TRUE(file.startsWith("; kept by hand\n[tool]\nedit1=start\n")) << file.toStdString();
+        for (int w = 0; w < 2; ++w) {
+            const std::optional<QByteArray> v =
+                ini_text::findValue(file, copySection(names[w]).toUtf8(), kCopyRoundKey.toUtf8());
+            const int round = v ? v->toInt() : -1;
+            EXPECT_GE(round, seen[w]) << "writer " << w << "'s save was undone:\n" << file.toStdString();
+            seen[w] = std::max(seen[w], round);
+        }
+    };
+    while ((finished[0] < 300 || finished[1] < 300) && !::testing::Test::HasFailure()) {
+        for (int w = 0; w < 2; ++w) {
+            writers[w].waitForReadyRead(5);
+            const QList<QByteArray> lines = writers[w].readAll().trimmed().split('\n');
+            if (!lines.last().isEmpty())
+                finished[w] = lines.last().toInt();
+            ASSERT_EQ(writers[w].state(), QProcess::Running) << "writer " << w << " stopped";
+        }
+        check(readAll(path));
+    }
+    for (QProcess &writer : writers) {
+        writer.kill();
+        writer.waitForFinished(10000);
+    }
+    check(readAll(path));
+    for (int w = 0; w < 2; ++w)
+        EXPECT_GE(seen[w], finished[w]) << "writer " << w;
 }

@@ -1,13 +1,17 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/Error.h"
+#include "platform/core/FileLock.h"
+#include "tests/support/LockWaiters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -309,7 +313,7 @@ TEST_F(IniFileTest, ReplacesThroughLinksKeepingMode)
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_EQ(bytes("real.ini"), QByteArray("[tool]\nedit1=b\n"));
     EXPECT_EQ(QFile::permissions(path("real.ini")), mode);
-    EXPECT_EQ(entries(), (QStringList{"real.ini", "trance.ini"}));
+    EXPECT_EQ(entries(), (QStringList{".trance.ini.lock", "real.ini", "trance.ini"}));
 }
 
 // When the folder cannot take the file, the write raises the message with the path.
@@ -369,7 +373,7 @@ TEST_F(IniFileTest, FailedWriteLeavesFileWhole)
         }
     }
     EXPECT_EQ(bytes(), old);
-    EXPECT_EQ(entries(), QStringList{"trance.ini"});
+    EXPECT_EQ(entries(), (QStringList{".trance.ini.lock", "trance.ini"}));
 }
 
 // A file made read-only keeps its settings (root may write anything, so only for others).
@@ -414,4 +418,22 @@ TEST_F(IniFileTest, SaveRemovesStrayTemporariesOfGoneProcesses)
     EXPECT_FALSE(left.contains(stray));
     EXPECT_TRUE(left.contains(live));
     EXPECT_TRUE(left.contains(foreign));
+}
+
+// A write waits while another process's save holds the lock, then reads the file as that save
+// left it: the other's new section stays, and the key written stands. The lock file stays.
+TEST_F(IniFileTest, WriteWaitsForTheLockAndKeepsTheOtherSave)
+{
+    put("; kept\n[tool]\nedit1=old\n");
+    IniFile ini(path());
+    std::optional<ExclusiveFileLock> other(std::in_place, ini.lockFileName());
+    ASSERT_TRUE(other->held()) << other->errorText().toStdString();
+    std::thread writer([&ini] { ini.writeString("tool", "edit1", "ours"); });
+    EXPECT_TRUE(testing_support::waitForLockWaiter(ini.lockFileName())) << "the write did not wait for the lock";
+    EXPECT_EQ(bytes(), QByteArray("; kept\n[tool]\nedit1=old\n"));
+    put("; kept\n[tool]\nedit1=theirs\n[Form7]\nColor=5\n");
+    other.reset();
+    writer.join();
+    EXPECT_EQ(bytes(), QByteArray("; kept\n[tool]\nedit1=ours\n[Form7]\nColor=5\n"));
+    EXPECT_EQ(entries(), (QStringList{".trance.ini.lock", "trance.ini"}));
 }
