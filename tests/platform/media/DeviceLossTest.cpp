@@ -300,3 +300,62 @@ TEST_F(DeviceLoss, AnEarlyTickStillTries)
     EXPECT_EQ(programLines(), kLostLine);
     AudioOutput::useClockForTests(nullptr);
 }
+
+// A driver that stops asking for sound while its device still reports playing (SDL's
+// pipewire driver after the server went away) is a loss once the mixer has stood for a whole
+// second on the clock: told once, the track held where the mixer stopped and not heard, and
+// it goes on from there when the device opens again, told once too.
+TEST_F(DeviceLoss, AMixerNoLongerCalledIsALostDevice)
+{
+    ::testing::internal::CaptureStderr();
+    device.open(kTrack);
+    device.play();
+    ASSERT_TRUE(waitUntil([&] { return device.position() >= 300; }));
+    fake.stallMixer(true);
+    const qint32 held = device.position();
+    clock.advance(AudioOutput::kRetryMs); // the mixer moved since the open: no loss yet
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_FALSE(device.outputAway());
+    clock.advance(AudioOutput::kStallMs); // it has stood for a second: lost, and opened again
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(fake.state().driverHintAtInit, QByteArray("disk"));
+    EXPECT_EQ(programLines(), kLostLine + kBackLine);
+    ASSERT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
+    EXPECT_NEAR(disk.heardMs(), 1000 - held, 150);
+}
+
+// While the device is away the track says so, and it is held until a server answers.
+TEST_F(DeviceLoss, TheTrackTellsItsOutputIsAway)
+{
+    ::testing::internal::CaptureStderr();
+    device.open(kTrack);
+    device.play();
+    ASSERT_TRUE(waitUntil([&] { return device.position() >= 100; }));
+    fake.state().openFailuresLeft = 1000;
+    fake.stallMixer(true);
+    clock.advance(AudioOutput::kRetryMs);
+    clock.advance(AudioOutput::kStallMs);
+    EXPECT_TRUE(AudioOutput::lost());
+    EXPECT_TRUE(device.outputAway());
+    fake.state().openFailuresLeft = 0;
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(device.outputAway());
+    EXPECT_EQ(programLines(), kLostLine + kBackLine);
+}
+
+// A mixer that runs is no loss, however the ticks come: one after another at once (a tick that
+// comes late, after the machine slept or the window's thread was held, sees the count stand
+// only because the mixer had no time), with music or without, over several seconds.
+TEST_F(DeviceLoss, AMixerThatRunsIsNoLoss)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(5 * AudioOutput::kRetryMs);
+    device.open(kTrack);
+    device.play();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(programLines(), std::string());
+}

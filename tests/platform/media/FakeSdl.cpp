@@ -13,6 +13,22 @@ QByteArray s_driverHint;
 // Static: a decoder thread may still call through it after the test that made it has ended.
 platform::SdlApi s_api;
 thread_local bool t_failed = false;
+// The device whose audio lock the test's thread holds to stall its mixer (0: none).
+SDL_AudioDeviceID s_stalled = 0;
+
+void endStall()
+{
+    if (s_stalled != 0)
+        SDL_UnlockAudioDevice(s_stalled);
+    s_stalled = 0;
+}
+
+// The mixer's thread must run again for SDL to close the device.
+void SDLCALL closeAudio()
+{
+    endStall();
+    s_real->Mix_CloseAudio();
+}
 
 int SDLCALL openAudio(int frequency, Uint16 format, int channels, int chunkSize)
 {
@@ -101,6 +117,7 @@ FakeSdl::FakeSdl()
     s_api.SDL_SetHint = setHint;
     s_api.SDL_InitSubSystem = initSubSystem;
     s_api.SDL_GetAudioDeviceStatus = audioDeviceStatus;
+    s_api.Mix_CloseAudio = closeAudio;
     s_state.openAttempts = 0;
     s_state.openFailuresLeft = 0;
     s_state.decodesStarted = 0;
@@ -114,6 +131,7 @@ FakeSdl::FakeSdl()
 
 FakeSdl::~FakeSdl()
 {
+    endStall();
     s_state.decoderHeld = false;
     platform::useSdlApiForTests(nullptr);
 }
@@ -121,5 +139,20 @@ FakeSdl::~FakeSdl()
 State &FakeSdl::state() { return s_state; }
 
 void FakeSdl::holdDecoder(bool held) { s_state.decoderHeld = held; }
+
+void FakeSdl::stallMixer(bool stalled)
+{
+    if (!stalled) {
+        endStall();
+        return;
+    }
+    // The one device SDL_mixer opened is the one playing.
+    for (SDL_AudioDeviceID id = 1; id <= 16 && s_stalled == 0; ++id) {
+        if (s_real->SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) {
+            SDL_LockAudioDevice(id);
+            s_stalled = id;
+        }
+    }
+}
 
 } // namespace fake_sdl

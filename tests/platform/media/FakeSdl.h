@@ -3,7 +3,8 @@
 // not up yet (the audio device fails to open a given number of times, with a given reason),
 // a decoder that holds still until the test lets it go, and a device that SDL reports lost
 // (disabled, as its pulseaudio driver leaves one when the server goes away; the real driver
-// underneath goes on playing). Everything else is the real SDL,
+// underneath goes on playing), and a device whose driver no longer asks for sound though it
+// still reports playing (as its pipewire driver leaves one). Everything else is the real SDL,
 // so what does open plays on the test's audio driver.
 
 #include "platform/media/SdlApi.h"
@@ -35,6 +36,10 @@ public:
     State &state();
     // Decoding waits while held.
     void holdDecoder(bool held);
+    // From now on the open device's driver no longer calls the mixer (the mixer's thread waits
+    // on SDL's audio lock, which this thread holds), until the device is closed or the stall
+    // is ended here. Call it on the thread that drives the output.
+    void stallMixer(bool stalled);
 };
 
 } // namespace fake_sdl
