@@ -359,3 +359,34 @@ TEST_F(DeviceLoss, AMixerThatRunsIsNoLoss)
     EXPECT_FALSE(AudioOutput::lost());
     EXPECT_EQ(programLines(), std::string());
 }
+
+// On SDL's pipewire driver the device is opened only where the session manager has named a
+// default sink: SDL's open would wait until its stream is linked, which without one is never.
+// Its other reasons for knowing no default (a sink it has not listed yet) do not keep it shut,
+// nor does any reason on another driver.
+TEST_F(DeviceLoss, OnPipeWireTheOutputWaitsForADefaultSink)
+{
+    const struct {
+        const char *driver;
+        const char *defaultError;
+        bool opens;
+    } cases[] = {
+        {"pipewire", "PipeWire could not find a default sink", false},
+        {"pipewire", "PipeWire device list is out of sync with defaults", true},
+        {"pipewire", "", true},
+        {"pulseaudio", "Could not find a default sink", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + ": " + c.defaultError);
+        AudioOutput::shutdown();
+        clock.advance(AudioOutput::kRetryMs);
+        fake.state().driverName = c.driver;
+        fake.state().defaultDeviceError = c.defaultError;
+        const int attempts = fake.state().openAttempts;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(AudioOutput::ensureOpen(), c.opens);
+        EXPECT_EQ(fake.state().openAttempts - attempts, c.opens ? 1 : 0);
+        EXPECT_EQ(programLines(),
+                  c.opens ? std::string() : "mirvane: no sound output: the sound server has no output device\n");
+    }
+}

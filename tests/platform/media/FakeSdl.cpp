@@ -94,6 +94,23 @@ SDL_AudioStatus SDLCALL audioDeviceStatus(SDL_AudioDeviceID id)
     return s_state.deviceLost ? SDL_AUDIO_STOPPED : s_real->SDL_GetAudioDeviceStatus(id);
 }
 
+const char *SDLCALL currentAudioDriver()
+{
+    return s_state.driverName.isEmpty() ? s_real->SDL_GetCurrentAudioDriver() : s_state.driverName.constData();
+}
+
+int SDLCALL defaultAudioInfo(char **name, SDL_AudioSpec *spec, int)
+{
+    if (s_state.defaultDeviceError.isEmpty()) {
+        if (name)
+            *name = nullptr;
+        SDL_zerop(spec);
+        return 0;
+    }
+    SDL_SetError("%s", s_state.defaultDeviceError.constData());
+    return -1;
+}
+
 void SDLCALL tlsCleanup()
 {
     ++s_state.threadStatesFreed;
@@ -118,6 +135,8 @@ FakeSdl::FakeSdl()
     s_api.SDL_InitSubSystem = initSubSystem;
     s_api.SDL_GetAudioDeviceStatus = audioDeviceStatus;
     s_api.Mix_CloseAudio = closeAudio;
+    s_api.SDL_GetCurrentAudioDriver = currentAudioDriver;
+    s_api.SDL_GetDefaultAudioInfo = defaultAudioInfo;
     s_state.openAttempts = 0;
     s_state.openFailuresLeft = 0;
     s_state.decodesStarted = 0;
@@ -125,6 +144,8 @@ FakeSdl::FakeSdl()
     s_state.threadStatesFreed = 0;
     s_state.deviceLost = false;
     s_state.driverHintAtInit.clear();
+    s_state.driverName.clear();
+    s_state.defaultDeviceError.clear();
     s_driverHint.clear();
     platform::useSdlApiForTests(&s_api);
 }

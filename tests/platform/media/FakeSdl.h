@@ -4,7 +4,8 @@
 // a decoder that holds still until the test lets it go, and a device that SDL reports lost
 // (disabled, as its pulseaudio driver leaves one when the server goes away; the real driver
 // underneath goes on playing), and a device whose driver no longer asks for sound though it
-// still reports playing (as its pipewire driver leaves one). Everything else is the real SDL,
+// still reports playing (as its pipewire driver leaves one), and the driver and default output
+// it names. Everything else is the real SDL,
 // so what does open plays on the test's audio driver.
 
 #include "platform/media/SdlApi.h"
@@ -23,6 +24,8 @@ struct State {
     std::atomic<int> threadStatesFreed{0}; // SDL_TLSCleanup calls
     std::atomic<bool> deviceLost{false};   // every device reports SDL_AUDIO_STOPPED
     QByteArray driverHintAtInit;           // SDL_HINT_AUDIODRIVER at the last audio init
+    QByteArray driverName;                 // the driver SDL says it uses; empty: the real one's
+    QByteArray defaultDeviceError;         // why SDL knows no default output; empty: it knows one
 };
 
 // Puts the fake in place for its lifetime; one at a time.
