@@ -38,6 +38,7 @@ std::atomic<bool> s_held{false};
 // Buffers mixed since the device opened, counted on the mixer's thread; and the count and the
 // time at which the watch last saw it move.
 std::atomic<quint64> s_mixes{0};
+quint64 s_mixesAtOpen = 0;
 quint64 s_mixesSeen = 0;
 qint64 s_mixesSeenAtMs = 0;
 
@@ -131,11 +132,15 @@ bool deviceGone(const SdlApi *api)
 // apart), so a count that stands that long is a device that no longer plays. The count is
 // given a last chance on the real clock before it is believed: a tick that comes late, after
 // the machine slept or the window's thread was held, finds it standing only because the
-// mixer had no time to move it.
+// mixer had no time to move it. A device that has not played at all since it opened is left
+// alone: a stream the server holds back from the start (a sound server's policy can cork one)
+// would otherwise be lost and opened again, and held back again, over and over.
 bool mixerStalled()
 {
     const qint64 now = nowMs();
     const quint64 mixes = s_mixes.load(std::memory_order_acquire);
+    if (mixes == s_mixesAtOpen)
+        return false;
     if (mixes != s_mixesSeen) {
         s_mixesSeen = mixes;
         s_mixesSeenAtMs = now;
@@ -262,7 +267,7 @@ bool AudioOutput::open(qint64 minIntervalMs)
     s_driver = driver ? QByteArray(driver) : QByteArray("?");
     s_held.store(false, std::memory_order_relaxed);
     s_device = mixerDevice(sdl);
-    s_mixesSeen = s_mixes.load(std::memory_order_acquire);
+    s_mixesAtOpen = s_mixesSeen = s_mixes.load(std::memory_order_acquire);
     s_mixesSeenAtMs = nowMs();
     sdl->Mix_SetPostMix(afterEachMix, nullptr);
     s_open = true;

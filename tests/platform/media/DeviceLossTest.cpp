@@ -360,6 +360,20 @@ TEST_F(DeviceLoss, AMixerThatRunsIsNoLoss)
     EXPECT_EQ(programLines(), std::string());
 }
 
+// A device that has not played at all since it opened is not taken for lost (a server may
+// hold a stream back from its start): it would be held back again at each new open.
+TEST_F(DeviceLoss, ADeviceThatNeverPlayedIsNotLost)
+{
+    ::testing::internal::CaptureStderr();
+    fake.state().postMixWithheld = true;
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(programLines(), std::string());
+    EXPECT_EQ(fake.state().openAttempts, 1);
+}
+
 // On SDL's pipewire driver the device is opened only where the session manager has named a
 // default sink: SDL's open would wait until its stream is linked, which without one is never.
 // Its other reasons for knowing no default (a sink it has not listed yet) do not keep it shut,

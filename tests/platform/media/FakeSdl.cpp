@@ -94,6 +94,21 @@ SDL_AudioStatus SDLCALL audioDeviceStatus(SDL_AudioDeviceID id)
     return s_state.deviceLost ? SDL_AUDIO_STOPPED : s_real->SDL_GetAudioDeviceStatus(id);
 }
 
+void(SDLCALL *s_postMix)(void *, Uint8 *, int) = nullptr;
+
+void SDLCALL postMix(void *arg, Uint8 *stream, int length)
+{
+    if (s_postMix && !s_state.postMixWithheld)
+        s_postMix(arg, stream, length);
+}
+
+// Called with the mixer's lock held, so the hook is not running while it changes.
+void SDLCALL setPostMix(void(SDLCALL *hook)(void *, Uint8 *, int), void *arg)
+{
+    s_postMix = hook;
+    s_real->Mix_SetPostMix(hook ? postMix : nullptr, arg);
+}
+
 const char *SDLCALL currentAudioDriver()
 {
     return s_state.driverName.isEmpty() ? s_real->SDL_GetCurrentAudioDriver() : s_state.driverName.constData();
@@ -137,6 +152,7 @@ FakeSdl::FakeSdl()
     s_api.Mix_CloseAudio = closeAudio;
     s_api.SDL_GetCurrentAudioDriver = currentAudioDriver;
     s_api.SDL_GetDefaultAudioInfo = defaultAudioInfo;
+    s_api.Mix_SetPostMix = setPostMix;
     s_state.openAttempts = 0;
     s_state.openFailuresLeft = 0;
     s_state.decodesStarted = 0;
@@ -146,6 +162,7 @@ FakeSdl::FakeSdl()
     s_state.driverHintAtInit.clear();
     s_state.driverName.clear();
     s_state.defaultDeviceError.clear();
+    s_state.postMixWithheld = false;
     s_driverHint.clear();
     platform::useSdlApiForTests(&s_api);
 }
