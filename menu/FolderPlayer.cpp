@@ -220,6 +220,11 @@ void FolderPlayer::tick()
     // in either order.
     const qint32 position = m_media.position();
     const qint32 length = m_media.length();
+    // The desktop shows a track whose sound is away as paused, and playing again once it is back.
+    if (m_media.outputAway() != m_outputAwayTold) {
+        m_outputAwayTold = !m_outputAwayTold;
+        notify();
+    }
     if (position < length)
         return;
 

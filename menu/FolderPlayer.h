@@ -95,6 +95,9 @@ public:
     Track currentTrack() const;
     // Where the playing track is, in milliseconds (0 with nothing open).
     qint64 positionMs() const;
+    // The sound output is lost and the open track held (MediaPlayer::outputAway); a change is
+    // told (the change callback) at the next tick.
+    bool outputAway() const { return m_media.outputAway(); }
 
     // Called after every change a remote control may show: the state, the track, the list.
     void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
@@ -141,6 +144,7 @@ private:
     quint64 m_opening = 0; // counts the opens: a late outcome is taken only for the last one
     bool m_listingPending = false;
     bool m_advanceWaiting = false; // a track ended while the listing was late
+    bool m_outputAwayTold = false;
     int m_elapsedMinutes = 0;
     int m_elapsedSeconds = 0;
     std::function<void()> m_onChange;

@@ -4,6 +4,7 @@
 #include "program/ProgramWindows.h"
 
 bool PlayerRemote::isPlaying() const { return m_player.state() == FolderPlayer::State::Playing; }
+bool PlayerRemote::isHeld() const { return isPlaying() && m_player.outputAway(); }
 platform::desktop::RemoteTrack PlayerRemote::track() const { return m_player.currentTrack(); }
 qint64 PlayerRemote::positionMs() const { return m_player.positionMs(); }
 bool PlayerRemote::canPlay() const { return m_player.canPlay(); }

@@ -13,6 +13,7 @@ public:
     PlayerRemote(FolderPlayer &player, const ProgramWindows &windows) : m_player(player), m_windows(windows) {}
 
     bool isPlaying() const override;
+    bool isHeld() const override;
     platform::desktop::RemoteTrack track() const override;
     qint64 positionMs() const override;
     bool canPlay() const override;

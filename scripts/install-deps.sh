@@ -39,6 +39,8 @@ test_pkgs+=(dbus playerctl python3-dbus python3-gi suckless-tools)
 test_pkgs+=(xscreensaver)
 # the sound server's restart: a real PulseAudio with its command-line clients:
 test_pkgs+=(pulseaudio pulseaudio-utils)
+# and PipeWire's, with its session manager, its PulseAudio server and its tools (pw-record):
+test_pkgs+=(pipewire wireplumber pipewire-pulse pipewire-bin)
 # the other desktops' window managers: xfwm4 with its panel, marco, mutter, KWin and muffin
 # (about 290 packages, some 400 MB, installed in about a minute):
 test_pkgs+=(dbus-x11 xfwm4 xfce4-panel marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze)

@@ -106,7 +106,9 @@ void MprisControls::changed()
 
 QString MprisControls::playbackStatus() const
 {
-    return m_player->isPlaying() ? QStringLiteral("Playing") : QStringLiteral("Stopped");
+    if (!m_player->isPlaying())
+        return QStringLiteral("Stopped");
+    return m_player->isHeld() ? QStringLiteral("Paused") : QStringLiteral("Playing");
 }
 
 bool MprisControls::canPause() const { return m_player->isPlaying() || m_player->canPlay(); }
@@ -181,6 +183,9 @@ void MprisControls::tellChanges()
     for (const auto &flag : flags)
         if (flag.now != flag.told)
             changes.insert(QString::fromLatin1(flag.name), flag.now);
+    // A track held while its sound was away goes on from where it was held: a panel that
+    // counts the position on by itself from the last Playing is told where that is.
+    const bool resumed = m_told->status == QLatin1String("Paused") && now.status == QLatin1String("Playing");
     *m_told = now;
     if (changes.isEmpty())
         return;
@@ -188,6 +193,11 @@ void MprisControls::tellChanges()
                                                      QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changes << QStringList();
     m_bus->send(signal);
+    if (resumed) {
+        QDBusMessage seeked = QDBusMessage::createSignal(kObjectPath, kPlayerInterface, QStringLiteral("Seeked"));
+        seeked << qlonglong(m_player->positionMs()) * 1000;
+        m_bus->send(seeked);
+    }
 }
 
 void MprisControls::later(std::function<void(RemotePlayer &)> action)

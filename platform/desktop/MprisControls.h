@@ -6,7 +6,9 @@
 // A call is answered at once; what it asks runs on the next turn of the event loop inside
 // the handler guard, as a click would, and not at all while a modal box of the program is
 // open. There is no pause: Pause stops (the next Play starts the track again), and CanPause
-// follows CanPlay, so that the panels' play/pause button and PlayPause work.
+// follows CanPlay, so that the panels' play/pause button and PlayPause work. The one Paused
+// shown is a track held while the sound output is lost (RemotePlayer::isHeld), which goes on
+// by itself when the sound is back: then Playing, and Seeked with where it goes on from.
 //
 // A track is shown by its tags where the file has them (title, artists, album, number, and
 // its embedded cover as a file in `coverFolder`: CoverArtFile), else by its file name.

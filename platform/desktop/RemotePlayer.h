@@ -34,6 +34,8 @@ public:
     virtual ~RemotePlayer() = default;
 
     virtual bool isPlaying() const = 0;
+    // Playing, but the sound output is lost and the track holds its place until it is back.
+    virtual bool isHeld() const { return false; }
     virtual RemoteTrack track() const = 0;
     virtual qint64 positionMs() const = 0;
     virtual bool canPlay() const = 0;

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutputWatch.h"
+#include "platform/media/PipeWireOutputProbe.h"
 #include "platform/media/PulseOutputProbe.h"
 #include "platform/media/SdlApi.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -33,6 +35,12 @@ bool s_lost = false;
 QByteArray s_lostDriver;
 // Set by the mixer's thread once it has held the music and the channels for a lost device.
 std::atomic<bool> s_held{false};
+// Buffers mixed since the device opened, counted on the mixer's thread; and the count and the
+// time at which the watch last saw it move.
+std::atomic<quint64> s_mixes{0};
+quint64 s_mixesAtOpen = 0;
+quint64 s_mixesSeen = 0;
+qint64 s_mixesSeenAtMs = 0;
 
 qint64 nowMs()
 {
@@ -77,13 +85,16 @@ SDL_AudioDeviceID mixerDevice(const SdlApi *api)
     return 0;
 }
 
-// The mixer's last step for each buffer, on SDL's audio thread. A lost device is still fed in
-// real time, and the music would run on, and end, into the void: so from the first buffer
-// after the loss the music and the channels hold where they are. (SDL's audio lock is held
-// here; the mixer's calls take it again on this thread without waiting.)
-void SDLCALL holdOnLoss(void *, Uint8 *, int)
+// The mixer's last step for each buffer, on SDL's audio thread. It counts the buffers, by
+// which a driver that simply stops asking for sound is noticed (mixerStalled). A device SDL
+// has disabled is still fed in real time, and the music would run on, and end, into the
+// void: so from the first buffer after the loss the music and the channels hold where they
+// are. (SDL's audio lock is held here; the mixer's calls take it again on this thread
+// without waiting.)
+void SDLCALL afterEachMix(void *, Uint8 *, int)
 {
-    if (s_held.load(std::memory_order_relaxed))
+    s_mixes.fetch_add(1, std::memory_order_release);
+    if (s_device == 0 || s_held.load(std::memory_order_relaxed))
         return;
     const SdlApi *api = sdl();
     if (api->SDL_GetAudioDeviceStatus(s_device) != SDL_AUDIO_STOPPED)
@@ -112,6 +123,42 @@ bool deviceGone(const SdlApi *api)
         }
     }
     return gone;
+}
+
+// Whether the mixer has not been asked for sound for a whole kStallMs on the program's clock.
+// SDL's pipewire driver (2.26) neither disables the device nor posts its removal when the
+// server goes away: its stream is simply never called again, and the device still reports
+// playing. The mixer runs for every buffer while the device is open, music or not (some 50 ms
+// apart), so a count that stands that long is a device that no longer plays. The count is
+// given a last chance on the real clock before it is believed: a tick that comes late, after
+// the machine slept or the window's thread was held, finds it standing only because the
+// mixer had no time to move it. A device that has not played at all since it opened is left
+// alone: a stream the server holds back from the start (a sound server's policy can cork one)
+// would otherwise be lost and opened again, and held back again, over and over.
+bool mixerStalled()
+{
+    const qint64 now = nowMs();
+    const quint64 mixes = s_mixes.load(std::memory_order_acquire);
+    if (mixes == s_mixesAtOpen)
+        return false;
+    if (mixes != s_mixesSeen) {
+        s_mixesSeen = mixes;
+        s_mixesSeenAtMs = now;
+        return false;
+    }
+    if (now - s_mixesSeenAtMs < AudioOutput::kStallMs)
+        return false;
+    using namespace std::chrono;
+    const auto giveUpAt = steady_clock::now() + milliseconds(AudioOutput::kStallGraceMs);
+    while (steady_clock::now() < giveUpAt) {
+        std::this_thread::sleep_for(milliseconds(5));
+        if (s_mixes.load(std::memory_order_acquire) != mixes) {
+            s_mixesSeen = s_mixes.load(std::memory_order_acquire);
+            s_mixesSeenAtMs = now;
+            return false;
+        }
+    }
+    return true;
 }
 
 // SDL fills its table of the processor's features, and from it its sample converters, at their
@@ -203,6 +250,10 @@ bool AudioOutput::open(qint64 minIntervalMs)
         sdl->SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
     if (!initialised)
         return fail(QString::fromUtf8(sdl->SDL_GetError()));
+    if (!pipeWireCanLink(sdl)) {
+        sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(QStringLiteral("the sound server has no output device"));
+    }
     sdl->Mix_Init(MIX_INIT_MP3);
     if (sdl->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
         const QString reason = QString::fromUtf8(sdl->Mix_GetError());
@@ -216,8 +267,9 @@ bool AudioOutput::open(qint64 minIntervalMs)
     s_driver = driver ? QByteArray(driver) : QByteArray("?");
     s_held.store(false, std::memory_order_relaxed);
     s_device = mixerDevice(sdl);
-    if (s_device != 0)
-        sdl->Mix_SetPostMix(holdOnLoss, nullptr);
+    s_mixesAtOpen = s_mixesSeen = s_mixes.load(std::memory_order_acquire);
+    s_mixesSeenAtMs = nowMs();
+    sdl->Mix_SetPostMix(afterEachMix, nullptr);
     s_open = true;
     s_failure.clear();
     platform::watch(true);
@@ -235,7 +287,7 @@ void AudioOutput::check()
 {
     if (s_open) {
         const SdlApi *api = sdl();
-        if (!deviceGone(api))
+        if (!deviceGone(api) && !mixerStalled())
             return;
         loseDevice(api);
     }

@@ -11,13 +11,15 @@
 // headset change) or a device is unplugged. SDL then disables the device, posts
 // SDL_AUDIODEVICEREMOVED and goes on calling the mixer in real time into the void; SDL's
 // pulseaudio driver reports nothing else (no failed write reaches the program), and never
-// reconnects by itself. So while a watch is installed (AudioOutputWatch), the output is
-// looked at every kRetryMs on the program's clock: a lost device is closed, its users
-// (User) let go of what they had in the mixer, and it is opened again, on the driver it was
-// lost from, at most once every kRetryMs until a server answers; then the users take up
-// where they were. The mixer itself holds the music and the channels from the first mix
-// after the loss, so nothing plays on, or ends, while the device is away. One line on
-// standard error tells the loss, one the return; the failed attempts in between say nothing.
+// reconnects by itself. SDL's pipewire driver does not even do that: the device still
+// reports playing and the mixer is simply never called again, so a mixer that has not been
+// called for kStallMs is a lost device too, whatever the driver. So while a watch is
+// installed (AudioOutputWatch), the output is looked at every kRetryMs on the program's
+// clock: a lost device is closed, its users (User) let go of what they had in the mixer, and
+// it is opened again, on the driver it was lost from, at most once every kRetryMs until a
+// server answers; then the users take up where they were. The mixer itself holds the music and the channels from the
+// first mix after the loss, so nothing plays on, or ends, while the device is away. One line on standard error tells
+// the loss, one the return; the failed attempts in between say nothing.
 
 #include <QString>
 
@@ -29,6 +31,10 @@ class Clock;
 class AudioOutput {
 public:
     static constexpr qint64 kRetryMs = 1000;
+    // How long the mixer may go uncalled on the program's clock before the device is taken
+    // for lost, and how long, on the real clock, it is then waited for all the same.
+    static constexpr qint64 kStallMs = 1000;
+    static constexpr qint64 kStallGraceMs = 200;
 
     // True when an output device is open, opening it now if it is not and the last attempt
     // is at least kRetryMs old. Without one, callers fall back to silence.

@@ -42,6 +42,9 @@ public:
     virtual void stop() = 0;
     virtual qint32 position() const = 0;
     virtual qint32 length() const = 0;
+    // True while the sound output is lost: an open track holds its position, and one that
+    // plays is not heard, until the output is back.
+    virtual bool outputAway() const { return false; }
 };
 
 } // namespace platform

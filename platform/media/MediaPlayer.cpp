@@ -63,4 +63,6 @@ qint32 MediaPlayer::length() const
 
 TrackTags MediaPlayer::tags() const { return m_device && m_device->isOpen() ? m_device->tags() : TrackTags(); }
 
+bool MediaPlayer::outputAway() const { return m_device && m_device->isOpen() && m_device->outputAway(); }
+
 } // namespace platform

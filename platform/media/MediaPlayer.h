@@ -47,6 +47,8 @@ public:
     qint32 length() const;
     // The open track's tags (MediaDevice::tags); none with nothing open.
     TrackTags tags() const;
+    // The sound output is lost, and the open track held (MediaDevice::outputAway).
+    bool outputAway() const;
 
 private:
     void requireOpen() const;

@@ -17,6 +17,7 @@
     X(SDL_GetError)                                                                                                    \
     X(SDL_GetCurrentAudioDriver)                                                                                       \
     X(SDL_GetAudioDeviceStatus)                                                                                        \
+    X(SDL_GetDefaultAudioInfo)                                                                                         \
     X(SDL_PeepEvents)                                                                                                  \
     X(SDL_AllocRW)                                                                                                     \
     X(SDL_FreeRW)                                                                                                      \

@@ -50,6 +50,7 @@ public:
     void stop() override;
     qint32 position() const override;
     qint32 length() const override { return m_length; }
+    bool outputAway() const override { return m_suspended; }
 
     struct ReadTrack;
 

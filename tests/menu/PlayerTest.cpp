@@ -527,6 +527,40 @@ TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
     EXPECT_GT(services.mediaControls->changes, changes);
 }
 
+// A track whose sound output is lost is shown to the desktop as held, and as playing once the
+// sound is back, each told at the tick that sees it and once only.
+TEST_F(Player, MediaControlsToldWhileTheSoundIsAway)
+{
+    start({"a.mp3"});
+    windows.title->present();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return services.mediaControls->player != nullptr; }, 5000));
+    platform::desktop::RemotePlayer &remote = *services.mediaControls->player;
+    remote.playPause();
+    tick();
+    EXPECT_FALSE(remote.isHeld());
+    const struct {
+        const char *name;
+        bool away;
+        bool held;
+    } steps[] = {
+        {"lost", true, true}, {"still lost", true, true}, {"back", false, false}, {"still back", false, false}};
+    bool wasHeld = false;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        media().soundAway = step.away;
+        const int before = services.mediaControls->changes;
+        tick();
+        EXPECT_TRUE(remote.isPlaying());
+        EXPECT_EQ(remote.isHeld(), step.held);
+        EXPECT_EQ(services.mediaControls->changes > before, step.held != wasHeld);
+        wasHeld = step.held;
+    }
+    // Stopped, a track is not held, whatever its output.
+    media().soundAway = true;
+    remote.playPause();
+    EXPECT_FALSE(remote.isHeld());
+}
+
 // A track whose file system answers late: the name is shown and the window goes on; the
 // track plays once it has opened, and the message comes when it fails or stops answering
 // (a whole period without a byte read); a stop meanwhile drops it.

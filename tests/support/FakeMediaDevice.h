@@ -64,6 +64,7 @@ public:
         m_playing = false;
     }
     bool isOpen() const override { return m_open; }
+    bool outputAway() const override { return m_open && soundAway; }
     platform::TrackTags tags() const override { return m_open ? tagsByPath.value(m_openPath) : platform::TrackTags(); }
     void play() override
     {
@@ -96,6 +97,7 @@ public:
     qint32 positionMs = 0;
     qint32 lengthMs = 180000;
     bool failAllOpens = false;
+    bool soundAway = false; // the sound output is lost (outputAway while open)
     QSet<QByteArray> failingPaths;
     QSet<QByteArray> latePaths;
     qint64 lateProgress = 0;

@@ -33,6 +33,7 @@ namespace {
 class FakePlayer final : public platform::desktop::RemotePlayer {
 public:
     bool isPlaying() const override { return playing; }
+    bool isHeld() const override { return held; }
     RemoteTrack track() const override { return current; }
     qint64 positionMs() const override { return 2500; }
     bool canPlay() const override { return current.index >= 0; }
@@ -54,6 +55,7 @@ public:
     }
 
     bool playing = false;
+    bool held = false;
     RemoteTrack current{0, QStringLiteral("b&c.mp3"), QByteArray("/music/b&c \xff.mp3"), -1};
     QStringList calls;
     QString failWith;
@@ -76,9 +78,12 @@ public slots:
         changes << changed;
     }
 
+    void seeked(qlonglong position) { seekedTo << position; }
+
 public:
     QStringList interfaces;
     QList<QVariantMap> changes;
+    QList<qlonglong> seekedTo;
 };
 
 const QString kName = QStringLiteral("org.mpris.MediaPlayer2.mirvane");
@@ -260,6 +265,50 @@ TEST_F(Mpris, PropertiesChanged)
     ASSERT_TRUE(QTest::qWaitFor([&log] { return log.changes.size() == 2; }, 2000));
     EXPECT_EQ(QStringList(log.changes[1].keys()), (QStringList{"CanPlay", "Metadata"}))
         << "still playing, so CanPause stays";
+}
+
+// A track held while the sound output is away shows as paused; when it goes on, Playing again
+// and Seeked with where it goes on from, which no other change of state sends.
+TEST_F(Mpris, HeldWhileTheSoundIsAway)
+{
+    FakePlayer player;
+    player.playing = true;
+    MprisControls controls;
+    controls.serve(player);
+    SignalLog log;
+    ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                QStringLiteral("PropertiesChanged"), &log,
+                                SLOT(propertiesChanged(QString, QVariantMap, QStringList))));
+    ASSERT_TRUE(client->connect(QString(), kPath, kPlayer, QStringLiteral("Seeked"), &log, SLOT(seeked(qlonglong))));
+    call(kRoot, "Identity"); // a round trip: the match rules are in place
+
+    const struct {
+        const char *name;
+        bool playing, held;
+        const char *status;
+        bool seeked;
+    } steps[] = {
+        {"the sound goes away", true, true, "Paused", false}, {"it is back", true, false, "Playing", true},
+        {"away again", true, true, "Paused", false},          {"stopped while away", false, false, "Stopped", false},
+        {"played again", true, false, "Playing", false},
+    };
+    int told = 0, seeks = 0;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        player.playing = step.playing;
+        player.held = step.held;
+        controls.changed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.changes.size() > told; }, 2000));
+        EXPECT_EQ(log.changes[told++].value("PlaybackStatus").toString(), QLatin1String(step.status));
+        EXPECT_EQ(property(kPlayer, "PlaybackStatus").toString(), QLatin1String(step.status));
+        // A Seeked sent with the change comes before the answer to the round trip above.
+        if (step.seeked) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return log.seekedTo.size() == seeks + 1; }, 2000));
+            EXPECT_EQ(log.seekedTo.constLast(), 2'500'000);
+            ++seeks;
+        }
+        EXPECT_EQ(log.seekedTo.size(), seeks);
+    }
 }
 
 // A track is shown by its tags where it has them, the file name standing in for a missing

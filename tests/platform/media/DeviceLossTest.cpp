@@ -300,3 +300,107 @@ TEST_F(DeviceLoss, AnEarlyTickStillTries)
     EXPECT_EQ(programLines(), kLostLine);
     AudioOutput::useClockForTests(nullptr);
 }
+
+// A driver that stops asking for sound while its device still reports playing (SDL's
+// pipewire driver after the server went away) is a loss once the mixer has stood for a whole
+// second on the clock: told once, the track held where the mixer stopped and not heard, and
+// it goes on from there when the device opens again, told once too.
+TEST_F(DeviceLoss, AMixerNoLongerCalledIsALostDevice)
+{
+    ::testing::internal::CaptureStderr();
+    device.open(kTrack);
+    device.play();
+    ASSERT_TRUE(waitUntil([&] { return device.position() >= 300; }));
+    fake.stallMixer(true);
+    const qint32 held = device.position();
+    clock.advance(AudioOutput::kRetryMs); // the mixer moved since the open: no loss yet
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_FALSE(device.outputAway());
+    clock.advance(AudioOutput::kStallMs); // it has stood for a second: lost, and opened again
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(fake.state().driverHintAtInit, QByteArray("disk"));
+    EXPECT_EQ(programLines(), kLostLine + kBackLine);
+    ASSERT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
+    EXPECT_NEAR(disk.heardMs(), 1000 - held, 150);
+}
+
+// While the device is away the track says so, and it is held until a server answers.
+TEST_F(DeviceLoss, TheTrackTellsItsOutputIsAway)
+{
+    ::testing::internal::CaptureStderr();
+    device.open(kTrack);
+    device.play();
+    ASSERT_TRUE(waitUntil([&] { return device.position() >= 100; }));
+    fake.state().openFailuresLeft = 1000;
+    fake.stallMixer(true);
+    clock.advance(AudioOutput::kRetryMs);
+    clock.advance(AudioOutput::kStallMs);
+    EXPECT_TRUE(AudioOutput::lost());
+    EXPECT_TRUE(device.outputAway());
+    fake.state().openFailuresLeft = 0;
+    clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(device.outputAway());
+    EXPECT_EQ(programLines(), kLostLine + kBackLine);
+}
+
+// A mixer that runs is no loss, however the ticks come: one after another at once (a tick that
+// comes late, after the machine slept or the window's thread was held, sees the count stand
+// only because the mixer had no time), with music or without, over several seconds.
+TEST_F(DeviceLoss, AMixerThatRunsIsNoLoss)
+{
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(5 * AudioOutput::kRetryMs);
+    device.open(kTrack);
+    device.play();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(programLines(), std::string());
+}
+
+// A device that has not played at all since it opened is not taken for lost (a server may
+// hold a stream back from its start): it would be held back again at each new open.
+TEST_F(DeviceLoss, ADeviceThatNeverPlayedIsNotLost)
+{
+    ::testing::internal::CaptureStderr();
+    fake.state().postMixWithheld = true;
+    ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
+    for (int tick = 0; tick < 5; ++tick)
+        clock.advance(AudioOutput::kRetryMs);
+    EXPECT_FALSE(AudioOutput::lost());
+    EXPECT_EQ(programLines(), std::string());
+    EXPECT_EQ(fake.state().openAttempts, 1);
+}
+
+// On SDL's pipewire driver the device is opened only where the session manager has named a
+// default sink: SDL's open would wait until its stream is linked, which without one is never.
+// Its other reasons for knowing no default (a sink it has not listed yet) do not keep it shut,
+// nor does any reason on another driver.
+TEST_F(DeviceLoss, OnPipeWireTheOutputWaitsForADefaultSink)
+{
+    const struct {
+        const char *driver;
+        const char *defaultError;
+        bool opens;
+    } cases[] = {
+        {"pipewire", "PipeWire could not find a default sink", false},
+        {"pipewire", "PipeWire device list is out of sync with defaults", true},
+        {"pipewire", "", true},
+        {"pulseaudio", "Could not find a default sink", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + ": " + c.defaultError);
+        AudioOutput::shutdown();
+        clock.advance(AudioOutput::kRetryMs);
+        fake.state().driverName = c.driver;
+        fake.state().defaultDeviceError = c.defaultError;
+        const int attempts = fake.state().openAttempts;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(AudioOutput::ensureOpen(), c.opens);
+        EXPECT_EQ(fake.state().openAttempts - attempts, c.opens ? 1 : 0);
+        EXPECT_EQ(programLines(),
+                  c.opens ? std::string() : "mirvane: no sound output: the sound server has no output device\n");
+    }
+}
