@@ -419,6 +419,21 @@ TEST_F(Player, RemoteControls)
     EXPECT_EQ(media().opened.back(), track("c.mp3"));
     EXPECT_EQ(caption(), QStringLiteral("Stop"));
 
+    // Counted moves open one track, at the entry that many clicks would reach.
+    auto opens = media().opened.size();
+    player.skip(-2); // "Replay all": c, b, a
+    EXPECT_EQ(media().opened.size(), opens + 1);
+    EXPECT_EQ(media().opened.back(), track("a.mp3"));
+    player.skip(-4); // wraps: c, b, a, c
+    EXPECT_EQ(media().opened.back(), track("c.mp3"));
+    windows.menu->replayAll->setChecked(false);
+    player.skip(-5); // stops at the first entry
+    EXPECT_EQ(media().opened.back(), track("a.mp3"));
+    opens = media().opened.size();
+    player.skip(-1);
+    EXPECT_EQ(media().opened.size(), opens) << "no entry before the first: nothing";
+    windows.menu->replayAll->setChecked(true);
+
     player.stop();
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_FALSE(media().playing());
@@ -513,7 +528,7 @@ TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
     EXPECT_TRUE(remote.isPlaying());
     EXPECT_EQ(remote.track().title, QStringLiteral("a.mp3"));
     EXPECT_GT(services.mediaControls->changes, before);
-    remote.next();
+    remote.skip(1);
     EXPECT_EQ(media().opened.back(), track("b.mp3"));
     remote.playPause();
     EXPECT_FALSE(remote.isPlaying());
