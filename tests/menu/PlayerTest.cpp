@@ -574,6 +574,7 @@ TEST_F(Player, LateOpen)
         clickEntry(1);
         EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
         EXPECT_TRUE(media().openPending());
+        EXPECT_TRUE(windows.menu->player->isOpening()) << "the media controls' calls wait";
         EXPECT_FALSE(media().isOpen()) << "the track before is closed";
         EXPECT_TRUE(services.messages->messages.isEmpty());
         tick(2);
@@ -604,6 +605,7 @@ TEST_F(Player, LateOpen)
         EXPECT_EQ(services.messages->messages, row.messages);
         EXPECT_EQ(caption(), row.caption);
         EXPECT_EQ(media().playing(), row.plays);
+        EXPECT_FALSE(windows.menu->player->isOpening());
         if (row.plays) {
             EXPECT_EQ(media().calls.mid(media().calls.size() - 2), (QByteArrayList{"open " + track("b.mp3"), "play"}));
             tick();
