@@ -210,7 +210,8 @@ void MprisControls::ask(RemoteCall call)
     if (!m_player)
         return;
     m_pending.add(call, m_player->entryCount());
-    actLater();
+    // Called from the bus's delivery: a timer the clock refuses is the error box's, not Qt's.
+    guarded([this] { actLater(); });
 }
 
 void MprisControls::actLater()
@@ -233,8 +234,10 @@ void MprisControls::act()
         m_pending.clear();
         return;
     }
-    if (m_player->isOpening() || m_pending.isEmpty())
+    if (m_player->isOpening())
         return; // changed() comes when the open ends
+    if (m_pending.isEmpty())
+        return;
     m_actedAtMs = m_clock.nowMs();
     m_pending.actOn(*m_player, [](const std::function<void()> &action) { guarded(action); });
 }
