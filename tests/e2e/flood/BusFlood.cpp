@@ -9,6 +9,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <functional>
 
 int main(int argc, char **argv)
 {
