@@ -282,11 +282,11 @@ void FolderPlayer::stop()
         stopFromButton();
 }
 
-int FolderPlayer::neighbour(int step) const
+int FolderPlayer::neighbour(int from, int step) const
 {
     const ListBox *list = m_controls.playList;
     const int count = list->count();
-    const int index = list->itemIndex() + step;
+    const int index = from + step;
     if (count == 0)
         return -1;
     if (index >= 0 && index < count)
@@ -296,27 +296,28 @@ int FolderPlayer::neighbour(int step) const
     return step > 0 ? 0 : count - 1;
 }
 
-void FolderPlayer::next()
+void FolderPlayer::skip(int entries)
 {
-    const int index = neighbour(+1);
-    if (index < 0)
-        return;
-    m_controls.playList->setItemIndex(index);
-    playClickedEntry();
-}
-
-void FolderPlayer::previous()
-{
-    const int index = neighbour(-1);
-    if (index < 0)
+    const int step = entries > 0 ? +1 : -1;
+    int index = m_controls.playList->itemIndex();
+    bool moved = false;
+    for (int left = entries > 0 ? entries : -entries; left > 0; --left) {
+        const int to = neighbour(index, step);
+        if (to < 0)
+            break;
+        index = to;
+        moved = true;
+    }
+    if (!moved)
         return;
     m_controls.playList->setItemIndex(index);
     playClickedEntry();
 }
 
 bool FolderPlayer::canPlay() const { return m_controls.playList->itemIndex() >= 0; }
-bool FolderPlayer::canGoNext() const { return neighbour(+1) >= 0; }
-bool FolderPlayer::canGoPrevious() const { return neighbour(-1) >= 0; }
+bool FolderPlayer::canGoNext() const { return neighbour(m_controls.playList->itemIndex(), +1) >= 0; }
+bool FolderPlayer::canGoPrevious() const { return neighbour(m_controls.playList->itemIndex(), -1) >= 0; }
+int FolderPlayer::entryCount() const { return m_controls.playList->count(); }
 
 FolderPlayer::Track FolderPlayer::currentTrack() const
 {

@@ -82,14 +82,20 @@ public:
 
     // The desktop's remote controls, each as the matching click would act. play() and stop()
     // do nothing when the player is already as asked; next() and previous() select the
-    // neighbouring entry and play it, wrapping only as "Replay all" wraps.
+    // neighbouring entry and play it, wrapping only as "Replay all" wraps. skip(n) is n of
+    // them (back when negative) with one track opened, at the entry reached; nothing when
+    // there is not even one to move to.
     void play();
     void stop();
-    void next();
-    void previous();
+    void next() { skip(+1); }
+    void previous() { skip(-1); }
+    void skip(int entries);
     bool canPlay() const;
     bool canGoNext() const;
     bool canGoPrevious() const;
+    int entryCount() const;
+    // A late open goes on.
+    bool isOpening() const { return m_lateOpen.has_value(); }
 
     // The track playing, else the one a play would start.
     Track currentTrack() const;
@@ -127,9 +133,9 @@ private:
     void setState(State state);
     void notify();
     void stopFromButton();
-    // The entry after (+1) or before (-1) the selected one, wrapping only with "Replay all";
-    // -1 when there is none.
-    int neighbour(int step) const;
+    // The entry after (+1) or before (-1) `from`, wrapping only with "Replay all"; -1 when
+    // there is none.
+    int neighbour(int from, int step) const;
 
     Controls m_controls;
     platform::MessageDialog &m_messages;

@@ -19,12 +19,13 @@ public:
     bool canPlay() const override;
     bool canGoNext() const override;
     bool canGoPrevious() const override;
+    int entryCount() const override;
+    bool isOpening() const override;
 
     void play() override;
     void stop() override;
     void playPause() override;
-    void next() override;
-    void previous() override;
+    void skip(int entries) override;
     void raise() override;
     void quit() override;
 

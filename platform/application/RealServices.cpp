@@ -33,7 +33,7 @@ Services Services::real(const StartOptions &options)
     s.mediaDevice = std::make_unique<SdlMediaDevice>(std::make_shared<TagLibReader>());
     s.soundPlayer = std::make_unique<SdlSoundPlayer>();
     // None of them touches the bus before it is first used.
-    s.mediaControls = std::make_unique<desktop::MprisControls>(cacheFolder(PlaceEnvironment::current()));
+    s.mediaControls = std::make_unique<desktop::MprisControls>(*s.clock, cacheFolder(PlaceEnvironment::current()));
     s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(*s.clock, desktop::sleepWays());
     s.screenInhibitor = std::make_unique<desktop::ScreenInhibitor>(*s.clock);
     s.audioWatch = std::make_unique<AudioOutputWatch>(*s.clock);

@@ -51,7 +51,19 @@ struct MprisControls::Shown {
     bool canGoPrevious = false;
 };
 
-MprisControls::MprisControls(const QString &coverFolder) : m_cover(coverFolder) {}
+MprisControls::MprisControls(Clock &clock, const QString &coverFolder)
+    : m_cover(coverFolder), m_clock(clock), m_spacingTimer(clock)
+{
+    m_spacingTimer.setOnTimer([this] {
+        m_spacingTimer.setEnabled(false);
+        act();
+    });
+    // One zero-timer for all the calls pending, which takes its turn among the window's own
+    // events, not an event posted per call, which would queue ahead of them.
+    m_actTimer.setSingleShot(true);
+    m_actTimer.setInterval(0);
+    QObject::connect(&m_actTimer, &QTimer::timeout, [this] { act(); });
+}
 
 MprisControls::~MprisControls()
 {
@@ -95,6 +107,9 @@ void MprisControls::serve(RemotePlayer &player)
 
 void MprisControls::changed()
 {
+    // The end of a track's open is a change: calls that waited for it go on.
+    if (!m_pending.isEmpty())
+        actLater();
     if (!m_told || m_changePending)
         return;
     m_changePending = true;
@@ -200,14 +215,41 @@ void MprisControls::tellChanges()
     }
 }
 
-void MprisControls::later(std::function<void(RemotePlayer &)> action)
+void MprisControls::ask(RemoteCall call)
 {
-    QTimer::singleShot(0, m_object.get(), [this, action = std::move(action)] {
-        // A click would not reach the program's windows either.
-        if (QGuiApplication::modalWindow())
-            return;
-        guarded([this, &action] { action(*m_player); });
-    });
+    if (!m_player)
+        return;
+    m_pending.add(call, m_player->entryCount());
+    // Called from the bus's delivery: a timer the clock refuses is the error box's, not Qt's.
+    guarded([this] { actLater(); });
+}
+
+void MprisControls::actLater()
+{
+    if (m_actTimer.isActive() || m_spacingTimer.enabled() || m_player->isOpening())
+        return;
+    const qint64 since = m_clock.nowMs() - m_actedAtMs;
+    if (since >= kActSpacingMs) {
+        m_actTimer.start();
+        return;
+    }
+    m_spacingTimer.setInterval(int(kActSpacingMs - since));
+    m_spacingTimer.setEnabled(true);
+}
+
+void MprisControls::act()
+{
+    // A click would not reach the program's windows either.
+    if (QGuiApplication::modalWindow()) {
+        m_pending.clear();
+        return;
+    }
+    if (m_player->isOpening())
+        return; // changed() comes when the open ends
+    if (m_pending.isEmpty())
+        return;
+    m_actedAtMs = m_clock.nowMs();
+    m_pending.actOn(*m_player, [](const std::function<void()> &action) { guarded(action); });
 }
 
 MprisRootAdaptor::MprisRootAdaptor(QObject *object, MprisControls &controls)
@@ -217,14 +259,8 @@ MprisRootAdaptor::MprisRootAdaptor(QObject *object, MprisControls &controls)
 
 QString MprisRootAdaptor::identity() const { return QStringLiteral("Mirvane"); }
 QString MprisRootAdaptor::desktopEntry() const { return desktopId(); }
-void MprisRootAdaptor::Raise()
-{
-    m_controls.later([](RemotePlayer &p) { p.raise(); });
-}
-void MprisRootAdaptor::Quit()
-{
-    m_controls.later([](RemotePlayer &p) { p.quit(); });
-}
+void MprisRootAdaptor::Raise() { m_controls.ask(RemoteCall::Raise); }
+void MprisRootAdaptor::Quit() { m_controls.ask(RemoteCall::Quit); }
 
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject *object, MprisControls &controls)
     : QDBusAbstractAdaptor(object), m_controls(controls)
@@ -239,30 +275,12 @@ bool MprisPlayerAdaptor::canGoPrevious() const { return m_controls.player().canG
 bool MprisPlayerAdaptor::canPlay() const { return m_controls.player().canPlay(); }
 bool MprisPlayerAdaptor::canPause() const { return m_controls.canPause(); }
 
-void MprisPlayerAdaptor::Play()
-{
-    m_controls.later([](RemotePlayer &p) { p.play(); });
-}
+void MprisPlayerAdaptor::Play() { m_controls.ask(RemoteCall::Play); }
 // No pause: stopping is the nearest, and the next Play starts the track again.
-void MprisPlayerAdaptor::Pause()
-{
-    m_controls.later([](RemotePlayer &p) { p.stop(); });
-}
-void MprisPlayerAdaptor::PlayPause()
-{
-    m_controls.later([](RemotePlayer &p) { p.playPause(); });
-}
-void MprisPlayerAdaptor::Stop()
-{
-    m_controls.later([](RemotePlayer &p) { p.stop(); });
-}
-void MprisPlayerAdaptor::Next()
-{
-    m_controls.later([](RemotePlayer &p) { p.next(); });
-}
-void MprisPlayerAdaptor::Previous()
-{
-    m_controls.later([](RemotePlayer &p) { p.previous(); });
-}
+void MprisPlayerAdaptor::Pause() { m_controls.ask(RemoteCall::Stop); }
+void MprisPlayerAdaptor::PlayPause() { m_controls.ask(RemoteCall::PlayPause); }
+void MprisPlayerAdaptor::Stop() { m_controls.ask(RemoteCall::Stop); }
+void MprisPlayerAdaptor::Next() { m_controls.ask(RemoteCall::Next); }
+void MprisPlayerAdaptor::Previous() { m_controls.ask(RemoteCall::Previous); }
 
 } // namespace platform::desktop

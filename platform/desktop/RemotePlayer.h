@@ -41,13 +41,20 @@ public:
     virtual bool canPlay() const = 0;
     virtual bool canGoNext() const = 0;
     virtual bool canGoPrevious() const = 0;
+    // The play list's length: no count of Next or Previous calls goes further.
+    virtual int entryCount() const = 0;
+    // A track's open goes on (its file system is slow): what is asked meanwhile waits until
+    // the open has ended, which the player tells as a change, so that at most one open is in
+    // flight however many calls come.
+    virtual bool isOpening() const = 0;
 
     // Each acts as the matching click would; errors go to the handler guard.
     virtual void play() = 0;
     virtual void stop() = 0;
     virtual void playPause() = 0;
-    virtual void next() = 0;
-    virtual void previous() = 0;
+    // Moves `entries` entries on (back when negative) as that many Next or Previous clicks
+    // would, and plays the entry reached: one track opened, not one per entry passed.
+    virtual void skip(int entries) = 0;
     // Shows the player's window; ends the program as closing its main window does.
     virtual void raise() = 0;
     virtual void quit() = 0;

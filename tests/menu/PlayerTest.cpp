@@ -419,6 +419,21 @@ TEST_F(Player, RemoteControls)
     EXPECT_EQ(media().opened.back(), track("c.mp3"));
     EXPECT_EQ(caption(), QStringLiteral("Stop"));
 
+    // Counted moves open one track, at the entry that many clicks would reach.
+    auto opens = media().opened.size();
+    player.skip(-2); // "Replay all": c, b, a
+    EXPECT_EQ(media().opened.size(), opens + 1);
+    EXPECT_EQ(media().opened.back(), track("a.mp3"));
+    player.skip(-4); // wraps: c, b, a, c
+    EXPECT_EQ(media().opened.back(), track("c.mp3"));
+    windows.menu->replayAll->setChecked(false);
+    player.skip(-5); // stops at the first entry
+    EXPECT_EQ(media().opened.back(), track("a.mp3"));
+    opens = media().opened.size();
+    player.skip(-1);
+    EXPECT_EQ(media().opened.size(), opens) << "no entry before the first: nothing";
+    windows.menu->replayAll->setChecked(true);
+
     player.stop();
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_FALSE(media().playing());
@@ -513,7 +528,7 @@ TEST_F(Player, MediaControlsServedAfterTheFirstFrame)
     EXPECT_TRUE(remote.isPlaying());
     EXPECT_EQ(remote.track().title, QStringLiteral("a.mp3"));
     EXPECT_GT(services.mediaControls->changes, before);
-    remote.next();
+    remote.skip(1);
     EXPECT_EQ(media().opened.back(), track("b.mp3"));
     remote.playPause();
     EXPECT_FALSE(remote.isPlaying());
@@ -593,6 +608,7 @@ TEST_F(Player, LateOpen)
         clickEntry(1);
         EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
         EXPECT_TRUE(media().openPending());
+        EXPECT_TRUE(windows.menu->player->isOpening()) << "the media controls' calls wait";
         EXPECT_FALSE(media().isOpen()) << "the track before is closed";
         EXPECT_TRUE(services.messages->messages.isEmpty());
         tick(2);
@@ -623,6 +639,7 @@ TEST_F(Player, LateOpen)
         EXPECT_EQ(services.messages->messages, row.messages);
         EXPECT_EQ(caption(), row.caption);
         EXPECT_EQ(media().playing(), row.plays);
+        EXPECT_FALSE(windows.menu->player->isOpening());
         if (row.plays) {
             EXPECT_EQ(media().calls.mid(media().calls.size() - 2), (QByteArrayList{"open " + track("b.mp3"), "play"}));
             tick();

@@ -5,6 +5,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/ErrorSink.h"
 #include "platform/core/Places.h"
+#include "platform/core/VirtualClock.h"
 #include "platform/desktop/MprisControls.h"
 #include "platform/desktop/RemotePlayer.h"
 #include "tests/platform/desktop/PrivateBus.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,23 +41,26 @@ public:
     bool canPlay() const override { return current.index >= 0; }
     bool canGoNext() const override { return true; }
     bool canGoPrevious() const override { return false; }
+    int entryCount() const override { return entries; }
+    bool isOpening() const override { return opening; }
     void play() override { act("play"); }
     void stop() override { act("stop"); }
     void playPause() override { act("playPause"); }
-    void next() override { act("next"); }
-    void previous() override { act("previous"); }
+    void skip(int entries) override { act(QStringLiteral("skip %1").arg(entries)); }
     void raise() override { act("raise"); }
     void quit() override { act("quit"); }
 
-    void act(const char *what)
+    void act(const QString &what)
     {
-        calls << QString::fromLatin1(what);
+        calls << what;
         if (!failWith.isEmpty())
             throw platform::Error(failWith);
     }
 
     bool playing = false;
     bool held = false;
+    int entries = 3;
+    bool opening = false;
     RemoteTrack current{0, QStringLiteral("b&c.mp3"), QByteArray("/music/b&c \xff.mp3"), -1};
     QStringList calls;
     QString failWith;
@@ -133,6 +138,8 @@ protected:
 
     RecordingSink sink;
     std::unique_ptr<QDBusConnection> client;
+    // Moved on only past the spacing between two actions.
+    platform::VirtualClock clock;
 };
 
 } // namespace
@@ -140,7 +147,7 @@ protected:
 TEST_F(Mpris, Properties)
 {
     FakePlayer player;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     EXPECT_EQ(controls.busName(), kName);
 
@@ -190,25 +197,27 @@ TEST_F(Mpris, Properties)
 TEST_F(Mpris, CallsActFromTheEventLoop)
 {
     FakePlayer player;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     const struct {
         QString interface;
         const char *method;
         const char *acts;
     } rows[] = {
-        {kPlayer, "Play", "play"},           {kPlayer, "Pause", "stop"}, {kPlayer, "Stop", "stop"},
-        {kPlayer, "PlayPause", "playPause"}, {kPlayer, "Next", "next"},  {kPlayer, "Previous", "previous"},
+        {kPlayer, "Play", "play"},           {kPlayer, "Pause", "stop"},  {kPlayer, "Stop", "stop"},
+        {kPlayer, "PlayPause", "playPause"}, {kPlayer, "Next", "skip 1"}, {kPlayer, "Previous", "skip -1"},
         {kRoot, "Raise", "raise"},           {kRoot, "Quit", "quit"},
     };
     for (const auto &row : rows) {
         player.calls.clear();
+        clock.advance(MprisControls::kActSpacingMs);
         EXPECT_EQ(call(row.interface, row.method).type(), QDBusMessage::ReplyMessage) << row.method;
         EXPECT_TRUE(QTest::qWaitFor([&player] { return !player.calls.isEmpty(); }, 2000)) << row.method;
         EXPECT_EQ(player.calls, QStringList{row.acts}) << row.method;
     }
 
     player.failWith = QStringLiteral("No MCI device open");
+    clock.advance(MprisControls::kActSpacingMs);
     call(kPlayer, "Stop");
     EXPECT_TRUE(QTest::qWaitFor([this] { return !sink.messages.isEmpty(); }, 2000));
     EXPECT_EQ(sink.messages, QStringList{"No MCI device open"});
@@ -218,7 +227,7 @@ TEST_F(Mpris, CallsActFromTheEventLoop)
 TEST_F(Mpris, ModalBoxIgnoresCalls)
 {
     FakePlayer player;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     QDialog box;
     box.setWindowModality(Qt::ApplicationModal);
@@ -234,12 +243,96 @@ TEST_F(Mpris, ModalBoxIgnoresCalls)
     EXPECT_EQ(player.calls, QStringList{"playPause"});
 }
 
+// A flood of calls (Play, Next, PlayPause, as a stuck key or a misbehaving client sends
+// them) is answered call by call and acted on folded: the player sees a handful of actions,
+// the moves bounded by the list's length, ending with the last call's meaning.
+TEST_F(Mpris, FloodIsFolded)
+{
+    FakePlayer player;
+    MprisControls controls(clock);
+    controls.serve(player);
+    const char *const methods[] = {"Play", "Next", "PlayPause"};
+    // In waves of 100 calls awaiting their answers, the most the bus lets one client have.
+    for (int wave = 0; wave < 30; ++wave) {
+        clock.advance(MprisControls::kActSpacingMs / 10);
+        QList<QDBusPendingCall> answers;
+        for (int i = 0; i < 100; ++i)
+            answers << client->asyncCall(QDBusMessage::createMethodCall(kName, kPath, kPlayer, methods[i % 3]));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&answers] { return std::all_of(answers.begin(), answers.end(), [](auto &a) { return a.isFinished(); }); },
+            20000));
+        for (const QDBusPendingCall &answer : answers)
+            ASSERT_FALSE(answer.isError()) << answer.error().message().toStdString();
+    }
+    call(kRoot, "Identity"); // a round trip: the last call's action has had its turn
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(player.calls.isEmpty());
+    clock.advance(MprisControls::kActSpacingMs);
+    ASSERT_TRUE(QTest::qWaitFor([&player] { return player.calls.constLast() == "play"; }, 2000))
+        << player.calls.join(' ').toStdString();
+    // 3 spacings of calls, and the one after: three actions at the start and after each.
+    EXPECT_LE(player.calls.size(), 3 * 5) << player.calls.join(' ').toStdString();
+    for (const QString &action : player.calls)
+        EXPECT_TRUE(QStringList({"play", "playPause", "skip 1", "skip 2", "skip 3"}).contains(action))
+            << action.toStdString();
+}
+
+// Calls that come within one turn of the event loop are one action of each kind; those that
+// come after it wait for the spacing to end, and are one action again.
+TEST_F(Mpris, CallsOfOneTurnActOnce)
+{
+    FakePlayer player;
+    MprisControls controls(clock);
+    controls.serve(player);
+    const platform::desktop::RemoteCall flood[] = {platform::desktop::RemoteCall::Play,
+                                                   platform::desktop::RemoteCall::Next,
+                                                   platform::desktop::RemoteCall::PlayPause};
+    for (int i = 0; i < 30000; ++i)
+        controls.ask(flood[i % 3]);
+    EXPECT_TRUE(QTest::qWaitFor([&player] { return player.calls.size() == 3; }, 2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(player.calls, (QStringList{"play", "skip 3", "playPause"}));
+
+    player.calls.clear();
+    clock.advance(MprisControls::kActSpacingMs / 2);
+    controls.ask(platform::desktop::RemoteCall::Next);
+    QCoreApplication::processEvents();
+    controls.ask(platform::desktop::RemoteCall::Next);
+    clock.advance(MprisControls::kActSpacingMs / 2 - 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player.calls.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(player.calls, QStringList{"skip 2"});
+    controls.ask(platform::desktop::RemoteCall::Stop);
+    clock.advance(MprisControls::kActSpacingMs);
+    EXPECT_EQ(player.calls, (QStringList{"skip 2", "stop"}));
+}
+
+// While a track's open is in flight the calls are answered and wait, folded; they act once
+// the player tells that the open has ended.
+TEST_F(Mpris, CallsWaitForAnOpenInFlight)
+{
+    FakePlayer player;
+    player.opening = true;
+    MprisControls controls(clock);
+    controls.serve(player);
+    for (const char *method : {"Next", "Next", "Stop", "Play"})
+        EXPECT_EQ(call(kPlayer, method).type(), QDBusMessage::ReplyMessage) << method;
+    call(kRoot, "Identity");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player.calls.isEmpty());
+    player.opening = false;
+    controls.changed();
+    EXPECT_TRUE(QTest::qWaitFor([&player] { return !player.calls.isEmpty(); }, 2000));
+    EXPECT_EQ(player.calls, (QStringList{"skip 2", "play"}));
+}
+
 // Changes are told once per turn of the event loop, only those that changed, and never the
 // position.
 TEST_F(Mpris, PropertiesChanged)
 {
     FakePlayer player;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     SignalLog log;
     ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -333,7 +426,7 @@ TEST_F(Mpris, TrackShownByItsTags)
     player.current.trackNumber = 3;
     player.current.cover = QByteArray("\xff\xd8\xff\xe0 a picture");
     {
-        MprisControls controls(folder);
+        MprisControls controls(clock, folder);
         controls.serve(player);
         QVariantMap metadata = qdbus_cast<QVariantMap>(property(kPlayer, "Metadata"));
         EXPECT_EQ(metadata.value("xesam:title").toString(), QStringLiteral("Тихий вечер"));
@@ -387,7 +480,7 @@ TEST_F(Mpris, SecondCopyTakesAnInstanceName)
 {
     ASSERT_TRUE(client->registerService(kName));
     FakePlayer player;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     EXPECT_EQ(controls.busName(), QStringLiteral("%1.instance%2").arg(kName).arg(getpid()));
     EXPECT_EQ(property(kRoot, "Identity", controls.busName()).toString(), QStringLiteral("Mirvane"));
