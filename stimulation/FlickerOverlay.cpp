@@ -62,8 +62,12 @@ void FlickerOverlay::showEvent(QShowEvent *event)
     StimulationWindow::showEvent(event);
     // What lies beneath while a mode runs is the picture window, shown just before (or
     // brought back with it, after the title window's minimise).
-    if (m_translucency == Translucency::Painted)
+    if (m_translucency == Translucency::Painted) {
         m_backdrop->follow(m_windows.picture);
+        // Where the server shows the pictures, the first is up before the window maps.
+        if (m_backdrop->shownByServer())
+            m_backdrop->showColour(toQColor(colour()));
+    }
 }
 
 void FlickerOverlay::hideEvent(QHideEvent *event)
@@ -74,10 +78,19 @@ void FlickerOverlay::hideEvent(QHideEvent *event)
         m_backdrop->release();
 }
 
-void FlickerOverlay::applyColour() { update(); }
+void FlickerOverlay::applyColour()
+{
+    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer())
+        m_backdrop->showColour(toQColor(colour()));
+    else
+        update();
+}
 
 void FlickerOverlay::paintEvent(QPaintEvent *event)
 {
+    // The server's picture covers the window: nothing of it would be seen.
+    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer())
+        return;
     QPainter p(this);
     if (m_translucency == Translucency::Painted)
         m_backdrop->paint(p, event->region(), toQColor(colour()));

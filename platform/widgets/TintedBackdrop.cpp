@@ -1,5 +1,6 @@
 #include "platform/widgets/TintedBackdrop.h"
 
+#include "platform/widgets/ServerFrames.h"
 #include "platform/widgets/Tint.h"
 
 #include <QChildEvent>
@@ -23,7 +24,13 @@ QRect toDevice(const QRect &area, qreal ratio)
 
 } // namespace
 
-TintedBackdrop::TintedBackdrop(QWidget *window) : QObject(window), m_window(window) {}
+TintedBackdrop::TintedBackdrop(QWidget *window) : QObject(window), m_window(window)
+{
+    // A new size of the window (its screen's) makes the server's pictures again.
+    window->installEventFilter(this);
+}
+
+TintedBackdrop::~TintedBackdrop() = default;
 
 void TintedBackdrop::follow(QWidget *backdrop)
 {
@@ -31,8 +38,10 @@ void TintedBackdrop::follow(QWidget *backdrop)
         return;
     release();
     m_backdrop = backdrop;
-    if (backdrop)
+    if (backdrop) {
         watch(backdrop);
+        m_server = ServerFrames::make(m_window);
+    }
 }
 
 void TintedBackdrop::watch(QObject *object)
@@ -52,6 +61,9 @@ void TintedBackdrop::release()
     m_backdrop = nullptr;
     clearTints();
     m_tints.shrink_to_fit();
+    m_server.reset();
+    m_serverColours.clear();
+    m_colourShown = false;
 }
 
 void TintedBackdrop::setOpacity(int opacity)
@@ -61,16 +73,29 @@ void TintedBackdrop::setOpacity(int opacity)
         return;
     m_opacity = opacity;
     clearTints();
+    if (m_colourShown)
+        showColour(QColor::fromRgb(m_shownColour));
 }
 
 void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
 {
     m_ahead = std::move(colours);
     clearTints();
+    if (m_colourShown)
+        showColour(QColor::fromRgb(m_shownColour));
 }
 
 bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize && m_server && m_backdrop && m_colourShown && !serverFramesCurrent()
+            && !m_retintQueued) {
+            m_changed += m_backdrop->rect(); // made again whole: the size no longer fits
+            m_retintQueued = true;
+            QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
@@ -103,6 +128,10 @@ void TintedBackdrop::retintChanged()
     m_changed = QRegion();
     if (area.isEmpty())
         return;
+    if (m_server) {
+        retintServerFrames(area);
+        return;
+    }
     const qreal ratio = m_backdrop->devicePixelRatioF();
     const QSize size = toDevice(m_backdrop->rect(), ratio).size();
     const bool current = !m_tints.empty() && std::all_of(m_tints.begin(), m_tints.end(), [&](const Tint &t) {
@@ -147,6 +176,7 @@ void TintedBackdrop::clearTints()
     m_tints.clear();
     m_untinted = QImage();
     m_changed = QRegion();
+    m_serverBackdrop = QRect();
 }
 
 TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
@@ -184,6 +214,97 @@ QImage TintedBackdrop::backdropPixels(const QRect &area)
 QPoint TintedBackdrop::backdropOffset() const
 {
     return m_backdrop->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
+}
+
+QSize TintedBackdrop::windowDeviceSize() const
+{
+    return toDevice(m_window->rect(), m_window->devicePixelRatioF()).size();
+}
+
+QRect TintedBackdrop::backdropInWindowDevice() const
+{
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    const QPoint offset = backdropOffset();
+    return QRect(QPoint(qRound(offset.x() * ratio), qRound(offset.y() * ratio)),
+                 toDevice(m_backdrop->rect(), ratio).size());
+}
+
+bool TintedBackdrop::serverFramesCurrent() const
+{
+    return !m_serverBackdrop.isEmpty() && m_server->size() == windowDeviceSize()
+           && m_serverBackdrop == backdropInWindowDevice();
+}
+
+void TintedBackdrop::showColour(QColor colour)
+{
+    if (!m_server || !m_backdrop)
+        return;
+    m_shownColour = colour.rgb();
+    m_colourShown = true;
+    if (!serverFramesCurrent())
+        makeServerFrames();
+    auto it = std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour);
+    if (it == m_serverColours.end()) {
+        // A colour not made ahead: made now, in the one place kept for such a colour.
+        m_serverColours.resize(m_ahead.size() + 1);
+        m_serverColours.back() = m_shownColour;
+        m_server->resize(windowDeviceSize(), int(m_serverColours.size()));
+        tintServerFrame(int(m_serverColours.size()) - 1, backdropPixels(m_backdrop->rect()));
+        m_server->releaseCanvas();
+        it = m_serverColours.end() - 1;
+    }
+    m_server->show(int(it - m_serverColours.begin()));
+}
+
+void TintedBackdrop::makeServerFrames()
+{
+    m_changed = QRegion(); // read whole below
+    m_serverColours.clear();
+    for (const QColor &c : m_ahead)
+        m_serverColours.push_back(c.rgb());
+    if (m_colourShown
+        && std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour) == m_serverColours.end())
+        m_serverColours.push_back(m_shownColour);
+    m_server->resize(windowDeviceSize(), int(m_serverColours.size()));
+    const QImage pixels = backdropPixels(m_backdrop->rect());
+    for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
+        tintServerFrame(frame, pixels);
+    m_server->releaseCanvas();
+    m_serverBackdrop = backdropInWindowDevice();
+}
+
+void TintedBackdrop::tintServerFrame(int frame, const QImage &backdrop)
+{
+    const QColor colour = QColor::fromRgb(m_serverColours[size_t(frame)]);
+    QImage &canvas = m_server->canvas();
+    const QRect at = backdropInWindowDevice();
+    if (!at.contains(canvas.rect()))
+        canvas.fill(colour); // only the colour shows outside the backdrop
+    tintInto(canvas, at.topLeft(), backdrop, colour, m_opacity);
+    m_server->sendCanvas(frame);
+}
+
+void TintedBackdrop::retintServerFrames(const QRect &area)
+{
+    // Made at the first colour shown; until then there is nothing to bring up to date.
+    if (!m_colourShown)
+        return;
+    // A repaint of the whole backdrop (a new picture, its first paint once mapped) is made
+    // again whole, by the quicker way of whole pictures.
+    if (!serverFramesCurrent() || area == m_backdrop->rect()) {
+        m_serverBackdrop = QRect();
+        showColour(QColor::fromRgb(m_shownColour));
+        emit serverFramesChanged();
+        return;
+    }
+    const QImage pixels = backdropPixels(area);
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    const QRect device = toDevice(area, ratio).translated(m_serverBackdrop.topLeft());
+    for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
+        m_server->write(frame, device.topLeft(),
+                        tinted(pixels, QColor::fromRgb(m_serverColours[size_t(frame)]), m_opacity));
+    m_server->refresh(device);
+    emit serverFramesChanged();
 }
 
 void TintedBackdrop::paint(QPainter &painter, const QRegion &region, QColor colour)
