@@ -10,8 +10,9 @@
 // server (the program's way: the request sent; the reference: the overlay painted and its
 // backing store handed over), mean and p99, and the paint alone (none in the program's way);
 // the time from a text change's tick (digits, suggestion) to the overlay's pictures or its
-// paint brought up to date over the text line; the mode start's first picture (where the
-// program's way tints the whole screen twice and sends both); the processor time of the
+// paint brought up to date over the text line; the mode start, from the click to the first
+// tinted picture shown (where the program's way tints the whole screen twice and sends both;
+// the reference: the overlay's first paint); the processor time of the
 // program, and of the X server and the compositor, while the mode runs, in per cent of one
 // core; the program's resident memory at the end of each turn, next to its memory at rest
 // before the first mode.
@@ -102,7 +103,7 @@ protected:
             return false;
         // A start's first paint may come with the window's first exposure, not an update
         // request: its own paint event is timed.
-        if (event->type() == QEvent::Paint && startAt >= 0 && !m_insidePaint) {
+        if (event->type() == QEvent::Paint && startAt >= 0 && !m_insidePaint && !shownByServer()) {
             m_insidePaint = true;
             static_cast<QObject *>(m_overlay)->event(event); // QObject::event is public
             m_insidePaint = false;
@@ -135,6 +136,12 @@ public:
     // The program's way: a change of the text line reaches the server's pictures.
     void framesChanged()
     {
+        if (startAt >= 0) { // the start's pictures made and shown
+            startToPainted = nowMs() - startAt;
+            startAt = -1;
+            m_clock.colourTickAt = m_clock.textTickAt = -1;
+            return;
+        }
         if (m_clock.textTickAt >= 0) {
             textToPainted.push_back(nowMs() - m_clock.textTickAt);
             m_clock.textTickAt = -1;
@@ -142,6 +149,7 @@ public:
     }
 
 private:
+    bool shownByServer() const { return m_clock.backdrop && m_clock.backdrop->shownByServer(); }
     QWidget *m_overlay;
     StampingClock &m_clock;
     bool m_inside = false, m_insidePaint = false;

@@ -64,7 +64,7 @@ void FlickerOverlay::showEvent(QShowEvent *event)
     // brought back with it, after the title window's minimise).
     if (m_translucency == Translucency::Painted) {
         m_backdrop->follow(m_windows.picture);
-        // Where the server shows the pictures, the first is up before the window maps.
+        // Where the server shows the pictures, they are made as the event loop comes back.
         if (m_backdrop->shownByServer())
             m_backdrop->showColour(toQColor(colour()));
     }
@@ -82,16 +82,20 @@ void FlickerOverlay::applyColour()
 {
     if (m_translucency == Translucency::Painted && m_backdrop->shownByServer())
         m_backdrop->showColour(toQColor(colour()));
-    else
+    // The window's own paint shows until the server's pictures are up.
+    if (m_translucency == Translucency::Window || !m_backdrop->serverShowing())
         update();
 }
 
 void FlickerOverlay::paintEvent(QPaintEvent *event)
 {
-    // The server's picture covers the window: nothing of it would be seen.
-    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer())
-        return;
     QPainter p(this);
+    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer()) {
+        // The server's picture covers the window once it is up; until then the plain colour.
+        if (!m_backdrop->serverShowing())
+            p.fillRect(event->rect(), toQColor(colour()));
+        return;
+    }
     if (m_translucency == Translucency::Painted)
         m_backdrop->paint(p, event->region(), toQColor(colour()));
     else

@@ -74,6 +74,9 @@ ServerFrames::~ServerFrames()
 {
     releaseCanvas();
     xcb_connection_t *c = xcb(m_connection);
+    if (m_partsReadAsked)
+        xcb_discard_reply(c, m_partsRead);
+    unshare(m_partMemory);
     xcb_destroy_window(c, m_child);
     for (uint32_t pixmap : m_pixmaps)
         xcb_free_pixmap(c, pixmap);
@@ -119,6 +122,9 @@ void ServerFrames::write(int frame, QPoint at, const QImage &pixels)
         return;
     // Rows sent straight from the image when they are whole, else from a copy of the part.
     const QImage part = area.size() == pixels.size() ? pixels : pixels.copy(area.translated(-at));
+    constexpr int kSharedFrom = 16 * 1024; // bytes: below, the connection takes it at once
+    if (area.width() * area.height() * 4 >= kSharedFrom && writeShared(frame, area, part))
+        return;
     xcb_connection_t *c = xcb(m_connection);
     const int rows = rowsPerRequest(c, area.width());
     for (int y = 0; y < area.height(); y += rows) {
@@ -129,38 +135,54 @@ void ServerFrames::write(int frame, QPoint at, const QImage &pixels)
     }
 }
 
+ServerFrames::Shared ServerFrames::share(size_t bytes)
+{
+    Shared shared;
+    xcb_connection_t *c = xcb(m_connection);
+    const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (m_sharingFailed || !shm || !shm->present)
+        return shared;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return shared;
+    void *data = shmat(id, nullptr, 0);
+    // Marked for removal at once: it goes when both sides have let go, even after a crash.
+    shmctl(id, IPC_RMID, nullptr);
+    if (data == reinterpret_cast<void *>(-1))
+        return shared;
+    const uint32_t segment = xcb_generate_id(c);
+    if (xcb_generic_error_t *error = xcb_request_check(c, xcb_shm_attach_checked(c, segment, uint32_t(id), 1))) {
+        // The server cannot reach the program's memory (another machine): through the connection.
+        std::free(error);
+        shmdt(data);
+        m_sharingFailed = true;
+        return shared;
+    }
+    shared.id = id;
+    shared.data = static_cast<uint8_t *>(data);
+    shared.segment = segment;
+    shared.bytes = bytes;
+    return shared;
+}
+
+void ServerFrames::unshare(Shared &shared)
+{
+    if (!shared.data)
+        return;
+    xcb_shm_detach(xcb(m_connection), shared.segment);
+    xcb_flush(xcb(m_connection));
+    shmdt(shared.data);
+    shared = Shared();
+}
+
 QImage &ServerFrames::canvas()
 {
     if (!m_canvas.isNull())
         return m_canvas;
-    xcb_connection_t *c = xcb(m_connection);
     const int width = std::max(1, m_size.width()), height = std::max(1, m_size.height());
-    const size_t bytes = size_t(width) * size_t(height) * 4;
-    const xcb_query_extension_reply_t *shm = xcb_get_extension_data(c, &xcb_shm_id);
-    if (shm && shm->present) {
-        m_shmId = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (m_shmId >= 0) {
-            void *data = shmat(m_shmId, nullptr, 0);
-            m_shmSegment = xcb_generate_id(c);
-            xcb_generic_error_t *error =
-                data == reinterpret_cast<void *>(-1)
-                    ? nullptr
-                    : xcb_request_check(c, xcb_shm_attach_checked(c, m_shmSegment, uint32_t(m_shmId), 1));
-            // Marked for removal at once: it goes when both sides have let go, even after a crash.
-            shmctl(m_shmId, IPC_RMID, nullptr);
-            if (data != reinterpret_cast<void *>(-1) && !error) {
-                m_shmData = static_cast<uint8_t *>(data);
-                m_canvas = QImage(m_shmData, width, height, width * 4, QImage::Format_RGB32);
-                return m_canvas;
-            }
-            // The server cannot reach the program's memory (another machine): through the connection.
-            std::free(error);
-            if (data != reinterpret_cast<void *>(-1))
-                shmdt(data);
-            m_shmId = -1;
-        }
-    }
-    m_canvas = QImage(width, height, QImage::Format_RGB32);
+    m_canvasMemory = share(size_t(width) * size_t(height) * 4);
+    m_canvas = m_canvasMemory.data ? QImage(m_canvasMemory.data, width, height, width * 4, QImage::Format_RGB32)
+                                   : QImage(width, height, QImage::Format_RGB32);
     return m_canvas;
 }
 
@@ -168,14 +190,14 @@ void ServerFrames::sendCanvas(int frame)
 {
     if (m_canvas.isNull() || frame < 0 || frame >= count())
         return;
-    if (!m_shmData) {
+    if (!m_canvasMemory.data) {
         write(frame, QPoint(0, 0), m_canvas);
         return;
     }
     xcb_connection_t *c = xcb(m_connection);
     xcb_shm_put_image(c, m_pixmaps[size_t(frame)], m_gc, uint16_t(m_canvas.width()), uint16_t(m_canvas.height()), 0, 0,
                       uint16_t(m_canvas.width()), uint16_t(m_canvas.height()), 0, 0, m_depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                      0, m_shmSegment, 0);
+                      0, m_canvasMemory.segment, 0);
     // The server has read the canvas once it answers a later request: the canvas may change.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
@@ -183,13 +205,44 @@ void ServerFrames::sendCanvas(int frame)
 void ServerFrames::releaseCanvas()
 {
     m_canvas = QImage();
-    if (m_shmData) {
-        xcb_shm_detach(xcb(m_connection), m_shmSegment);
-        xcb_flush(xcb(m_connection));
-        shmdt(m_shmData);
-        m_shmData = nullptr;
-        m_shmId = -1;
+    unshare(m_canvasMemory);
+}
+
+bool ServerFrames::writeShared(int frame, const QRect &area, const QImage &part)
+{
+    xcb_connection_t *c = xcb(m_connection);
+    const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
+    if (bytes > m_partBytes || m_partInUse.size() != m_pixmaps.size()) {
+        if (m_partsReadAsked)
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_partsRead}, nullptr));
+        m_partsReadAsked = false;
+        unshare(m_partMemory);
+        m_partBytes = std::max(bytes, m_partBytes);
+        m_partMemory = share(m_partBytes * m_pixmaps.size());
+        m_partInUse.assign(m_pixmaps.size(), false);
+        if (!m_partMemory.data)
+            return false;
     }
+    if (m_partInUse[size_t(frame)]) {
+        // Sent with an earlier change: long read by now, so this seldom waits.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_partsRead}, nullptr));
+        m_partsReadAsked = false;
+        m_partInUse.assign(m_partInUse.size(), false);
+    }
+    const size_t offset = size_t(frame) * m_partBytes;
+    uint8_t *out = m_partMemory.data + offset;
+    const int rowBytes = area.width() * 4;
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(part.constScanLine(y), rowBytes, out + size_t(y) * size_t(rowBytes));
+    xcb_shm_put_image(c, m_pixmaps[size_t(frame)], m_gc, uint16_t(area.width()), uint16_t(area.height()), 0, 0,
+                      uint16_t(area.width()), uint16_t(area.height()), int16_t(area.x()), int16_t(area.y()), m_depth,
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_partMemory.segment, uint32_t(offset));
+    m_partInUse[size_t(frame)] = true;
+    if (m_partsReadAsked)
+        xcb_discard_reply(c, m_partsRead);
+    m_partsRead = xcb_get_input_focus(c).sequence;
+    m_partsReadAsked = true;
+    return true;
 }
 
 void ServerFrames::show(int frame)

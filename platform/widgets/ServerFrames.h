@@ -35,7 +35,9 @@ public:
     int count() const { return int(m_pixmaps.size()); }
 
     // Writes `pixels` (QImage::Format_RGB32) into picture `frame` with their top-left corner
-    // at `at`, clipped to the picture: for small parts.
+    // at `at`, clipped to the picture: for parts (a strip). A part of some size goes through
+    // memory shared with the server, one place per picture, so that the connection never
+    // holds a burst of pixels that a later request (a colour change) would wait behind.
     void write(int frame, QPoint at, const QImage &pixels);
 
     // A whole picture is drawn on a canvas of the pictures' size and sent with one request:
@@ -54,6 +56,16 @@ public:
 
 private:
     ServerFrames(void *connection, uint32_t window, uint8_t depth);
+    struct Shared {
+        int id = -1;
+        uint8_t *data = nullptr;
+        uint32_t segment = 0; // the server's name for it
+        size_t bytes = 0;
+    };
+    // Shared memory of `bytes` the server has attached, or an empty one where it cannot.
+    Shared share(size_t bytes);
+    void unshare(Shared &shared);
+    bool writeShared(int frame, const QRect &area, const QImage &part);
     void *m_connection; // xcb_connection_t, Qt's own
     uint32_t m_window;  // the window shown over
     uint32_t m_child = 0;
@@ -63,9 +75,13 @@ private:
     std::vector<uint32_t> m_pixmaps;
     int m_shown = -1;
     QImage m_canvas;
-    int m_shmId = -1; // the canvas's shared memory segment, or -1
-    uint8_t *m_shmData = nullptr;
-    uint32_t m_shmSegment = 0; // the server's name for it
+    Shared m_canvasMemory;
+    Shared m_partMemory;           // a place per picture for the parts written
+    size_t m_partBytes = 0;        // of each place
+    std::vector<bool> m_partInUse; // sent since the last answer waited for
+    unsigned m_partsRead = 0;      // a request answered once the server has read them
+    bool m_partsReadAsked = false;
+    bool m_sharingFailed = false;
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/widgets/Tint.h"
 
 #include <QChildEvent>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -73,27 +74,23 @@ void TintedBackdrop::setOpacity(int opacity)
         return;
     m_opacity = opacity;
     clearTints();
-    if (m_colourShown)
-        showColour(QColor::fromRgb(m_shownColour));
+    if (m_server && m_backdrop)
+        queueRetint(m_backdrop->rect());
 }
 
 void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
 {
     m_ahead = std::move(colours);
     clearTints();
-    if (m_colourShown)
-        showColour(QColor::fromRgb(m_shownColour));
+    if (m_server && m_backdrop)
+        queueRetint(m_backdrop->rect());
 }
 
 bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
-        if (event->type() == QEvent::Resize && m_server && m_backdrop && m_colourShown && !serverFramesCurrent()
-            && !m_retintQueued) {
-            m_changed += m_backdrop->rect(); // made again whole: the size no longer fits
-            m_retintQueued = true;
-            QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
-        }
+        if (event->type() == QEvent::Resize && m_server && m_backdrop && !serverFramesCurrent())
+            queueRetint(m_backdrop->rect()); // made again whole: the size no longer fits
         return false;
     }
     switch (event->type()) {
@@ -241,8 +238,13 @@ void TintedBackdrop::showColour(QColor colour)
         return;
     m_shownColour = colour.rgb();
     m_colourShown = true;
-    if (!serverFramesCurrent())
-        makeServerFrames();
+    if (!serverFramesCurrent()) {
+        // Made once the event loop is back, so that what a mode's start changes in the same
+        // go (its opacity, its picture, its text) is read and sent once; the window shows
+        // its plain colour until then.
+        queueRetint(m_backdrop->rect());
+        return;
+    }
     auto it = std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour);
     if (it == m_serverColours.end()) {
         // A colour not made ahead: made now, in the one place kept for such a colour.
@@ -256,7 +258,35 @@ void TintedBackdrop::showColour(QColor colour)
     m_server->show(int(it - m_serverColours.begin()));
 }
 
-void TintedBackdrop::makeServerFrames()
+bool TintedBackdrop::serverShowing() const { return m_server && m_server->shown() >= 0; }
+
+void TintedBackdrop::queueRetint(const QRect &area)
+{
+    m_changed += area;
+    if (!m_retintQueued) {
+        m_retintQueued = true;
+        QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+constexpr int kBandRows = 16;
+
+// A hash of each band of rows of `pixels`, to tell which rows a repaint changed.
+std::vector<size_t> bandHashes(const QImage &pixels)
+{
+    std::vector<size_t> hashes;
+    for (int y = 0; y < pixels.height(); y += kBandRows) {
+        const int rows = std::min(kBandRows, pixels.height() - y);
+        hashes.push_back(qHashBits(pixels.constScanLine(y), size_t(rows) * size_t(pixels.bytesPerLine())));
+    }
+    return hashes;
+}
+
+} // namespace
+
+void TintedBackdrop::makeServerFramesFrom(const QImage &pixels)
 {
     m_changed = QRegion(); // read whole below
     m_serverColours.clear();
@@ -266,11 +296,11 @@ void TintedBackdrop::makeServerFrames()
         && std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour) == m_serverColours.end())
         m_serverColours.push_back(m_shownColour);
     m_server->resize(windowDeviceSize(), int(m_serverColours.size()));
-    const QImage pixels = backdropPixels(m_backdrop->rect());
     for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
         tintServerFrame(frame, pixels);
     m_server->releaseCanvas();
     m_serverBackdrop = backdropInWindowDevice();
+    m_serverBands = bandHashes(pixels);
 }
 
 void TintedBackdrop::tintServerFrame(int frame, const QImage &backdrop)
@@ -286,20 +316,32 @@ void TintedBackdrop::tintServerFrame(int frame, const QImage &backdrop)
 
 void TintedBackdrop::retintServerFrames(const QRect &area)
 {
-    // Made at the first colour shown; until then there is nothing to bring up to date.
-    if (!m_colourShown)
-        return;
-    // A repaint of the whole backdrop (a new picture, its first paint once mapped) is made
-    // again whole, by the quicker way of whole pictures.
-    if (!serverFramesCurrent() || area == m_backdrop->rect()) {
-        m_serverBackdrop = QRect();
-        showColour(QColor::fromRgb(m_shownColour));
+    if (!serverFramesCurrent()) {
+        makeServerFramesFrom(backdropPixels(m_backdrop->rect()));
+        if (m_colourShown)
+            showColour(QColor::fromRgb(m_shownColour));
         emit serverFramesChanged();
         return;
     }
-    const QImage pixels = backdropPixels(area);
-    const qreal ratio = m_backdrop->devicePixelRatioF();
-    const QRect device = toDevice(area, ratio).translated(m_serverBackdrop.topLeft());
+    QImage pixels = backdropPixels(area);
+    QRect device = toDevice(area, m_backdrop->devicePixelRatioF());
+    if (device.size() == m_serverBackdrop.size()) {
+        // A repaint of the whole backdrop (the first once it is mapped, a new picture) is
+        // sent for the rows that changed only.
+        const std::vector<size_t> bands = bandHashes(pixels);
+        size_t first = 0, last = bands.size();
+        while (first < bands.size() && first < m_serverBands.size() && bands[first] == m_serverBands[first])
+            ++first;
+        while (last > first && last <= m_serverBands.size() && bands[last - 1] == m_serverBands[last - 1])
+            --last;
+        m_serverBands = bands;
+        if (first >= last)
+            return;
+        const int top = int(first) * kBandRows, bottom = std::min(int(last) * kBandRows, pixels.height());
+        pixels = pixels.copy(0, top, pixels.width(), bottom - top);
+        device = QRect(0, top, pixels.width(), bottom - top);
+    }
+    device.translate(m_serverBackdrop.topLeft());
     for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
         m_server->write(frame, device.topLeft(),
                         tinted(pixels, QColor::fromRgb(m_serverColours[size_t(frame)]), m_opacity));

@@ -50,9 +50,12 @@ public:
     // Whether the X server shows the window's pictures while it follows a backdrop: the
     // window then paints nothing and shows a colour with showColour().
     bool shownByServer() const { return bool(m_server); }
-    // Has the server show the window in `colour` over the backdrop: the pictures are made
-    // first when the backdrop changed since, otherwise this is one request to the server.
+    // Has the server show the window in `colour` over the backdrop: one request to the
+    // server. Pictures not yet made, or no longer fitting the window's size, are made once the
+    // event loop is back, and shown then.
     void showColour(QColor colour);
+    // Whether the server shows a picture now; until then the window paints its colour.
+    bool serverShowing() const;
 
     // Paints `region` of the window in `colour` over the backdrop.
     void paint(QPainter &painter, const QRegion &region, QColor colour);
@@ -81,7 +84,8 @@ private:
     QSize windowDeviceSize() const;
     QRect backdropInWindowDevice() const;
     bool serverFramesCurrent() const;
-    void makeServerFrames();
+    void queueRetint(const QRect &area);
+    void makeServerFramesFrom(const QImage &backdrop);
     void tintServerFrame(int frame, const QImage &backdrop);
     void retintServerFrames(const QRect &area);
 
@@ -97,6 +101,7 @@ private:
 
     std::unique_ptr<ServerFrames> m_server; // while following a backdrop on X11
     std::vector<QRgb> m_serverColours;      // of each server picture: the colours ahead, then one other
+    std::vector<size_t> m_serverBands;      // hashes of the rows of the backdrop they show
     QRect m_serverBackdrop;                 // where the backdrop lay when they were made, or empty
     QRgb m_shownColour = 0;
     bool m_colourShown = false;
