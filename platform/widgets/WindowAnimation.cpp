@@ -14,8 +14,19 @@ namespace platform {
 
 namespace {
 
-// About sixty steps a second: smooth to the eye, and cheap.
-constexpr int kStepMs = 16;
+// At most about sixty steps a second, and no more than an opacity of 8 bits has levels: a
+// compositor blends at 8 bits a channel, so a step between two levels would show nothing and
+// only wake the program. A step that divides the duration, where one is near, ends the fade
+// on a tick at its very end (an 8 s fade steps every 32 ms).
+constexpr int kMinStepMs = 16;
+int stepMs(int durationMs)
+{
+    const int fewest = std::max(kMinStepMs, durationMs / 255);
+    for (int step = fewest; step < 2 * fewest; ++step)
+        if (durationMs % step == 0)
+            return step;
+    return fewest;
+}
 
 // How a fade is shown, chosen when it starts.
 enum class Fade {
@@ -80,7 +91,7 @@ public:
     void start()
     {
         // Unseen, the fade is one wait for its end.
-        m_id = m_clock.startTimer(m_fade == Fade::Unseen ? m_duration : kStepMs, [this] { step(); });
+        m_id = m_clock.startTimer(m_fade == Fade::Unseen ? m_duration : stepMs(m_duration), [this] { step(); });
         if (!m_id) // no timer to animate with: just show it
             finish();
     }
