@@ -1,22 +1,27 @@
 // What the overlay's blend costs on a real X server: the 60 ms mode ("Energy and
-// cheerfulness") run with the overlay painting the picture window tinted (the program's
+// cheerfulness") run with the overlay's tinted pictures kept by the X server (the program's
 // way) on a desktop without a compositor, next to the reference: the window system's opacity
 // blended by a compositor (xcompmgr, started and stopped by the benchmark). The two take
 // turns, a few seconds each, so that a busy moment of the shared machine falls on both.
 //
 // Usage: overlay_bench [rounds, default 4] [seconds per turn, default 5] [X server pid]
 //
-// For each way: the time from a colour change's timer tick to the overlay painted and its
-// backing store handed to the X server (mean, p99), and that paint alone; the time from a
-// text change's tick (digits, suggestion) to the overlay painted again over the text line;
-// the mode start's first overlay paint (where the painted way tints the whole screen twice);
-// the processor time of the program, and of the X server and the compositor, while the mode
-// runs, in per cent of one core.
+// For each way: the time from a colour change's timer tick to the change asked of the X
+// server (the program's way: the request sent; the reference: the overlay painted and its
+// backing store handed over), mean and p99, and the paint alone (none in the program's way);
+// the time from a text change's tick (digits, suggestion) to the overlay's pictures or its
+// paint brought up to date over the text line; the mode start, from the click to the first
+// tinted picture shown (where the program's way tints the whole screen twice and sends both;
+// the reference: the overlay's first paint); the processor time of the
+// program, and of the X server and the compositor, while the mode runs, in per cent of one
+// core; the program's resident memory at the end of each turn, next to its memory at rest
+// before the first mode.
 
 #include "bench/BenchServices.h"
 #include "bench/Figures.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
+#include "platform/widgets/TintedBackdrop.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
@@ -60,7 +65,10 @@ public:
             tick();
             if (!watching)
                 return;
-            if (windows->overlay->colour() != colour)
+            if (windows->overlay->colour() != colour && backdrop && backdrop->shownByServer()) {
+                // Asked of the server inside the tick: nothing is painted after it.
+                colourRequested.push_back(::nowMs() - at);
+            } else if (windows->overlay->colour() != colour)
                 colourTickAt = at;
             if (windows->picture->suggestionLine->caption() != text)
                 textTickAt = at;
@@ -69,6 +77,8 @@ public:
     void stopTimer(TimerId id) override { m_inner.stopTimer(id); }
 
     const ProgramWindows *windows = nullptr;
+    const TintedBackdrop *backdrop = nullptr;
+    std::vector<double> colourRequested;
     double colourTickAt = -1, textTickAt = -1; // waiting for the overlay's paint, or -1
 
 private:
@@ -93,7 +103,7 @@ protected:
             return false;
         // A start's first paint may come with the window's first exposure, not an update
         // request: its own paint event is timed.
-        if (event->type() == QEvent::Paint && startAt >= 0 && !m_insidePaint) {
+        if (event->type() == QEvent::Paint && startAt >= 0 && !m_insidePaint && !shownByServer()) {
             m_insidePaint = true;
             static_cast<QObject *>(m_overlay)->event(event); // QObject::event is public
             m_insidePaint = false;
@@ -122,11 +132,40 @@ protected:
         return true;
     }
 
+public:
+    // The program's way: a change of the text line reaches the server's pictures.
+    void framesChanged()
+    {
+        if (startAt >= 0) { // the start's pictures made and shown
+            startToPainted = nowMs() - startAt;
+            startAt = -1;
+            m_clock.colourTickAt = m_clock.textTickAt = -1;
+            return;
+        }
+        if (m_clock.textTickAt >= 0) {
+            textToPainted.push_back(nowMs() - m_clock.textTickAt);
+            m_clock.textTickAt = -1;
+        }
+    }
+
 private:
+    bool shownByServer() const { return m_clock.backdrop && m_clock.backdrop->shownByServer(); }
     QWidget *m_overlay;
     StampingClock &m_clock;
     bool m_inside = false, m_insidePaint = false;
 };
+
+// The resident memory of the program now, in MiB (/proc/self/status).
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
 
 void runFor(int ms)
 {
@@ -157,7 +196,7 @@ struct Way {
     const char *name;
     FlickerOverlay::Translucency translucency;
     bool compositor;
-    std::vector<double> colourToPainted, colourPaint, textToPainted, start;
+    std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident;
     double cpu = 0, others = 0, wall = 0;
 };
 
@@ -178,6 +217,12 @@ int main(int argc, char **argv)
     windows.menu->suggestionEdit->setText(QStringLiteral("Relax"));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     PaintTimer paints(windows.overlay, *stamping);
+    const auto *backdrop = windows.overlay->findChild<TintedBackdrop *>();
+    stamping->backdrop = backdrop;
+    if (backdrop)
+        QObject::connect(backdrop, &TintedBackdrop::serverFramesChanged, [&paints] { paints.framesChanged(); });
+    runFor(500);
+    const double atRest = residentMiB();
 
     // A first start, unmeasured, makes the native windows and decodes the picture.
     emit windows.menu->energyButton->clicked();
@@ -185,8 +230,8 @@ int main(int argc, char **argv)
     windows.stimulation->leave();
     runFor(300);
 
-    Way ways[] = {{"painted, no compositor", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}},
-                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}}};
+    Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}},
+                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}}};
     for (int round = 0; round < rounds; ++round)
         for (Way &way : ways) {
             QProcess compositor;
@@ -202,6 +247,7 @@ int main(int argc, char **argv)
             paints.colourToPainted.clear();
             paints.colourPaint.clear();
             paints.textToPainted.clear();
+            stamping->colourRequested.clear();
             stamping->windows = &windows;
             paints.startAt = nowMs();
             emit windows.menu->energyButton->clicked();
@@ -213,9 +259,12 @@ int main(int argc, char **argv)
             way.cpu += cpuSeconds() - cpu0;
             way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
             way.wall += msSince(w0) / 1000;
+            way.resident.push_back(residentMiB());
             stamping->windows = nullptr;
             windows.stimulation->leave();
             way.start.push_back(paints.startToPainted);
+            way.colourToPainted.insert(way.colourToPainted.end(), stamping->colourRequested.begin(),
+                                       stamping->colourRequested.end());
             for (auto [from, to] : {std::pair{&paints.colourToPainted, &way.colourToPainted},
                                     std::pair{&paints.colourPaint, &way.colourPaint},
                                     std::pair{&paints.textToPainted, &way.textToPainted}})
@@ -228,14 +277,15 @@ int main(int argc, char **argv)
         }
 
     std::printf("Overlay of the 60 ms mode at %dx%d, %d turns of %d s per way: ms from the tick (mean, p99), CPU in %% "
-                "of one core\n",
-                screen.width(), screen.height(), rounds, seconds);
-    std::printf("  %-26s %5s %13s %13s %5s %13s %13s %9s %9s\n", "way", "n", "colour->shown", "its paint", "n",
-                "text->shown", "start paint", "program", "X+comp.");
+                "of one core, resident MiB (at rest %.1f)\n",
+                screen.width(), screen.height(), rounds, seconds, atRest);
+    std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s\n", "way", "n", "colour->asked", "its paint", "n",
+                "text->shown", "start", "program", "X+comp.", "resident");
     for (const Way &w : ways)
-        std::printf("  %-26s %5zu %6.2f %6.2f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%%\n", w.name,
+        std::printf("  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f\n", w.name,
                     w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
                     p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted),
-                    mean(w.start), p99(w.start), 100 * w.cpu / w.wall, xServer > 0 ? 100 * w.others / w.wall : 0.0);
+                    mean(w.start), p99(w.start), 100 * w.cpu / w.wall, xServer > 0 ? 100 * w.others / w.wall : 0.0,
+                    *std::max_element(w.resident.begin(), w.resident.end()));
     return 0;
 }

@@ -20,7 +20,7 @@ release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
 # media controls (TagLib 1.13 on Debian 12, 2.0 on 13).
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev libtag1-dev
             libgtest-dev fonts-dejavu-core fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev
-            libxcb-screensaver0-dev dpkg-dev qt6-wayland)
+            libxcb-screensaver0-dev libxcb-shm0-dev dpkg-dev qt6-wayland)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.
 package_pkgs=(dpkg-dev file)
 # The tests, one subject a line. Xvfb, two window managers (openbox, fluxbox), a panel (tint2)

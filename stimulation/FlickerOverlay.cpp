@@ -62,8 +62,12 @@ void FlickerOverlay::showEvent(QShowEvent *event)
     StimulationWindow::showEvent(event);
     // What lies beneath while a mode runs is the picture window, shown just before (or
     // brought back with it, after the title window's minimise).
-    if (m_translucency == Translucency::Painted)
+    if (m_translucency == Translucency::Painted) {
         m_backdrop->follow(m_windows.picture);
+        // Where the server shows the pictures, they are made as the event loop comes back.
+        if (m_backdrop->shownByServer())
+            m_backdrop->showColour(toQColor(colour()));
+    }
 }
 
 void FlickerOverlay::hideEvent(QHideEvent *event)
@@ -74,11 +78,24 @@ void FlickerOverlay::hideEvent(QHideEvent *event)
         m_backdrop->release();
 }
 
-void FlickerOverlay::applyColour() { update(); }
+void FlickerOverlay::applyColour()
+{
+    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer())
+        m_backdrop->showColour(toQColor(colour()));
+    // The window's own paint shows until the server's pictures are up.
+    if (m_translucency == Translucency::Window || !m_backdrop->serverShowing())
+        update();
+}
 
 void FlickerOverlay::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    if (m_translucency == Translucency::Painted && m_backdrop->shownByServer()) {
+        // The server's picture covers the window once it is up; until then the plain colour.
+        if (!m_backdrop->serverShowing())
+            p.fillRect(event->rect(), toQColor(colour()));
+        return;
+    }
     if (m_translucency == Translucency::Painted)
         m_backdrop->paint(p, event->region(), toQColor(colour()));
     else

@@ -6,7 +6,9 @@
 // tinted with its colour at its opacity (platform/widgets/TintedBackdrop). A translucent
 // window would need a compositor, which many desktops run without (the mode would be one
 // solid colour), which some draw opaque on some starts, and whose opacity Qt cannot set on
-// Wayland at all; painted, a mode looks the same everywhere.
+// Wayland at all; painted, a mode looks the same everywhere. On X11 the tinted pictures are
+// the X server's, and a colour change asks it to show the other one: the window then paints
+// nothing itself.
 
 #include "platform/widgets/TintedBackdrop.h"
 #include "stimulation/StimulationWindow.h"

@@ -1,8 +1,10 @@
 #include "platform/widgets/TintedBackdrop.h"
 
+#include "platform/widgets/ServerFrames.h"
 #include "platform/widgets/Tint.h"
 
 #include <QChildEvent>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -23,7 +25,13 @@ QRect toDevice(const QRect &area, qreal ratio)
 
 } // namespace
 
-TintedBackdrop::TintedBackdrop(QWidget *window) : QObject(window), m_window(window) {}
+TintedBackdrop::TintedBackdrop(QWidget *window) : QObject(window), m_window(window)
+{
+    // A new size of the window (its screen's) makes the server's pictures again.
+    window->installEventFilter(this);
+}
+
+TintedBackdrop::~TintedBackdrop() = default;
 
 void TintedBackdrop::follow(QWidget *backdrop)
 {
@@ -31,8 +39,10 @@ void TintedBackdrop::follow(QWidget *backdrop)
         return;
     release();
     m_backdrop = backdrop;
-    if (backdrop)
+    if (backdrop) {
         watch(backdrop);
+        m_server = ServerFrames::make(m_window);
+    }
 }
 
 void TintedBackdrop::watch(QObject *object)
@@ -52,6 +62,9 @@ void TintedBackdrop::release()
     m_backdrop = nullptr;
     clearTints();
     m_tints.shrink_to_fit();
+    m_server.reset();
+    m_serverColours.clear();
+    m_colourShown = false;
 }
 
 void TintedBackdrop::setOpacity(int opacity)
@@ -61,16 +74,25 @@ void TintedBackdrop::setOpacity(int opacity)
         return;
     m_opacity = opacity;
     clearTints();
+    if (m_server && m_backdrop)
+        queueRetint(m_backdrop->rect());
 }
 
 void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
 {
     m_ahead = std::move(colours);
     clearTints();
+    if (m_server && m_backdrop)
+        queueRetint(m_backdrop->rect());
 }
 
 bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize && m_server && m_backdrop && !serverFramesCurrent())
+            queueRetint(m_backdrop->rect()); // made again whole: the size no longer fits
+        return false;
+    }
     switch (event->type()) {
     case QEvent::ChildAdded:
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
@@ -103,6 +125,10 @@ void TintedBackdrop::retintChanged()
     m_changed = QRegion();
     if (area.isEmpty())
         return;
+    if (m_server) {
+        retintServerFrames(area);
+        return;
+    }
     const qreal ratio = m_backdrop->devicePixelRatioF();
     const QSize size = toDevice(m_backdrop->rect(), ratio).size();
     const bool current = !m_tints.empty() && std::all_of(m_tints.begin(), m_tints.end(), [&](const Tint &t) {
@@ -147,6 +173,7 @@ void TintedBackdrop::clearTints()
     m_tints.clear();
     m_untinted = QImage();
     m_changed = QRegion();
+    m_serverBackdrop = QRect();
 }
 
 TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
@@ -184,6 +211,142 @@ QImage TintedBackdrop::backdropPixels(const QRect &area)
 QPoint TintedBackdrop::backdropOffset() const
 {
     return m_backdrop->mapToGlobal(QPoint(0, 0)) - m_window->mapToGlobal(QPoint(0, 0));
+}
+
+QSize TintedBackdrop::windowDeviceSize() const
+{
+    return toDevice(m_window->rect(), m_window->devicePixelRatioF()).size();
+}
+
+QRect TintedBackdrop::backdropInWindowDevice() const
+{
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    const QPoint offset = backdropOffset();
+    return QRect(QPoint(qRound(offset.x() * ratio), qRound(offset.y() * ratio)),
+                 toDevice(m_backdrop->rect(), ratio).size());
+}
+
+bool TintedBackdrop::serverFramesCurrent() const
+{
+    return !m_serverBackdrop.isEmpty() && m_server->size() == windowDeviceSize()
+           && m_serverBackdrop == backdropInWindowDevice();
+}
+
+void TintedBackdrop::showColour(QColor colour)
+{
+    if (!m_server || !m_backdrop)
+        return;
+    m_shownColour = colour.rgb();
+    m_colourShown = true;
+    if (!serverFramesCurrent()) {
+        // Made once the event loop is back, so that what a mode's start changes in the same
+        // go (its opacity, its picture, its text) is read and sent once; the window shows
+        // its plain colour until then.
+        queueRetint(m_backdrop->rect());
+        return;
+    }
+    auto it = std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour);
+    if (it == m_serverColours.end()) {
+        // A colour not made ahead: made now, in the one place kept for such a colour.
+        m_serverColours.resize(m_ahead.size() + 1);
+        m_serverColours.back() = m_shownColour;
+        m_server->resize(windowDeviceSize(), int(m_serverColours.size()));
+        tintServerFrame(int(m_serverColours.size()) - 1, backdropPixels(m_backdrop->rect()));
+        m_server->releaseCanvas();
+        it = m_serverColours.end() - 1;
+    }
+    m_server->show(int(it - m_serverColours.begin()));
+}
+
+bool TintedBackdrop::serverShowing() const { return m_server && m_server->shown() >= 0; }
+
+void TintedBackdrop::queueRetint(const QRect &area)
+{
+    m_changed += area;
+    if (!m_retintQueued) {
+        m_retintQueued = true;
+        QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
+    }
+}
+
+namespace {
+
+constexpr int kBandRows = 16;
+
+// A hash of each band of rows of `pixels`, to tell which rows a repaint changed.
+std::vector<size_t> bandHashes(const QImage &pixels)
+{
+    std::vector<size_t> hashes;
+    for (int y = 0; y < pixels.height(); y += kBandRows) {
+        const int rows = std::min(kBandRows, pixels.height() - y);
+        hashes.push_back(qHashBits(pixels.constScanLine(y), size_t(rows) * size_t(pixels.bytesPerLine())));
+    }
+    return hashes;
+}
+
+} // namespace
+
+void TintedBackdrop::makeServerFramesFrom(const QImage &pixels)
+{
+    m_changed = QRegion(); // read whole below
+    m_serverColours.clear();
+    for (const QColor &c : m_ahead)
+        m_serverColours.push_back(c.rgb());
+    if (m_colourShown
+        && std::find(m_serverColours.begin(), m_serverColours.end(), m_shownColour) == m_serverColours.end())
+        m_serverColours.push_back(m_shownColour);
+    m_server->resize(windowDeviceSize(), int(m_serverColours.size()));
+    for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
+        tintServerFrame(frame, pixels);
+    m_server->releaseCanvas();
+    m_serverBackdrop = backdropInWindowDevice();
+    m_serverBands = bandHashes(pixels);
+}
+
+void TintedBackdrop::tintServerFrame(int frame, const QImage &backdrop)
+{
+    const QColor colour = QColor::fromRgb(m_serverColours[size_t(frame)]);
+    QImage &canvas = m_server->canvas();
+    const QRect at = backdropInWindowDevice();
+    if (!at.contains(canvas.rect()))
+        canvas.fill(colour); // only the colour shows outside the backdrop
+    tintInto(canvas, at.topLeft(), backdrop, colour, m_opacity);
+    m_server->sendCanvas(frame);
+}
+
+void TintedBackdrop::retintServerFrames(const QRect &area)
+{
+    if (!serverFramesCurrent()) {
+        makeServerFramesFrom(backdropPixels(m_backdrop->rect()));
+        if (m_colourShown)
+            showColour(QColor::fromRgb(m_shownColour));
+        emit serverFramesChanged();
+        return;
+    }
+    QImage pixels = backdropPixels(area);
+    QRect device = toDevice(area, m_backdrop->devicePixelRatioF());
+    if (device.size() == m_serverBackdrop.size()) {
+        // A repaint of the whole backdrop (the first once it is mapped, a new picture) is
+        // sent for the rows that changed only.
+        const std::vector<size_t> bands = bandHashes(pixels);
+        size_t first = 0, last = bands.size();
+        while (first < bands.size() && first < m_serverBands.size() && bands[first] == m_serverBands[first])
+            ++first;
+        while (last > first && last <= m_serverBands.size() && bands[last - 1] == m_serverBands[last - 1])
+            --last;
+        m_serverBands = bands;
+        if (first >= last)
+            return;
+        const int top = int(first) * kBandRows, bottom = std::min(int(last) * kBandRows, pixels.height());
+        pixels = pixels.copy(0, top, pixels.width(), bottom - top);
+        device = QRect(0, top, pixels.width(), bottom - top);
+    }
+    device.translate(m_serverBackdrop.topLeft());
+    for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
+        m_server->write(frame, device.topLeft(),
+                        tinted(pixels, QColor::fromRgb(m_serverColours[size_t(frame)]), m_opacity));
+    m_server->refresh(device);
+    emit serverFramesChanged();
 }
 
 void TintedBackdrop::paint(QPainter &painter, const QRegion &region, QColor colour)

@@ -8,12 +8,18 @@
 // shown first at once, the others just after), so that a change of its colour is one copy
 // of a ready picture; a change of the backdrop (a new
 // picture, its text line, its size) tints again only the area the backdrop repainted.
+//
+// On X11 the tinted pictures live in the X server (ServerFrames), made once per change of the
+// backdrop and sent once: a change of colour is then a request to the server to show the
+// other one, and the window paints nothing itself (showColour). Elsewhere the window paints
+// them (paint).
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QRegion>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -21,11 +27,14 @@ class QWidget;
 
 namespace platform {
 
+class ServerFrames;
+
 class TintedBackdrop : public QObject {
     Q_OBJECT
 public:
     // Lives as a child of the window it paints for.
     explicit TintedBackdrop(QWidget *window);
+    ~TintedBackdrop() override;
 
     // Starts following `backdrop` (its repaints, its children's): call when the window shows.
     void follow(QWidget *backdrop);
@@ -38,8 +47,22 @@ public:
     // painted.
     void setColoursAhead(std::vector<QColor> colours);
 
+    // Whether the X server shows the window's pictures while it follows a backdrop: the
+    // window then paints nothing and shows a colour with showColour().
+    bool shownByServer() const { return bool(m_server); }
+    // Has the server show the window in `colour` over the backdrop: one request to the
+    // server. Pictures not yet made, or no longer fitting the window's size, are made once the
+    // event loop is back, and shown then.
+    void showColour(QColor colour);
+    // Whether the server shows a picture now; until then the window paints its colour.
+    bool serverShowing() const;
+
     // Paints `region` of the window in `colour` over the backdrop.
     void paint(QPainter &painter, const QRegion &region, QColor colour);
+
+signals:
+    // A change of the backdrop has reached the pictures the server shows.
+    void serverFramesChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +80,14 @@ private:
     Tint &tintFor(QColor colour);
     QImage backdropPixels(const QRect &area);
     QPoint backdropOffset() const;
+    // The server's pictures: the window's size in its pixels, the backdrop at its place.
+    QSize windowDeviceSize() const;
+    QRect backdropInWindowDevice() const;
+    bool serverFramesCurrent() const;
+    void queueRetint(const QRect &area);
+    void makeServerFramesFrom(const QImage &backdrop);
+    void tintServerFrame(int frame, const QImage &backdrop);
+    void retintServerFrames(const QRect &area);
 
     QWidget *m_window;
     QPointer<QWidget> m_backdrop;
@@ -67,6 +98,13 @@ private:
     QRegion m_changed; // repainted by the backdrop since the last tint, in its coordinates
     bool m_retintQueued = false;
     bool m_rendering = false; // the backdrop's paints while it is read are no change
+
+    std::unique_ptr<ServerFrames> m_server; // while following a backdrop on X11
+    std::vector<QRgb> m_serverColours;      // of each server picture: the colours ahead, then one other
+    std::vector<size_t> m_serverBands;      // hashes of the rows of the backdrop they show
+    QRect m_serverBackdrop;                 // where the backdrop lay when they were made, or empty
+    QRgb m_shownColour = 0;
+    bool m_colourShown = false;
 };
 
 } // namespace platform

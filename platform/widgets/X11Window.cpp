@@ -1,5 +1,6 @@
 #include "platform/widgets/X11Window.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 
 namespace platform::x11 {
 
-namespace {
-
 xcb_connection_t *connection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -19,6 +18,8 @@ xcb_connection_t *connection()
     auto *native = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return native ? native->connection() : nullptr;
 }
+
+namespace {
 
 struct FreeReply {
     void operator()(void *reply) const { std::free(reply); }
@@ -116,6 +117,27 @@ WId inputFocus()
     const WId focus = reply ? reply->focus : 0;
     std::free(reply);
     return focus;
+}
+
+bool compositorRuns()
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    // The screen of the display Qt opened, as libxcb itself reads it from DISPLAY.
+    int screen = 0;
+    char *host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screen);
+    const xcb_atom_t selection = atom(c, name.constData());
+    if (selection == XCB_ATOM_NONE)
+        return false;
+    const Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return reply && reply->owner != XCB_WINDOW_NONE;
 }
 
 void flush()

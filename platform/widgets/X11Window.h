@@ -5,7 +5,12 @@
 #include <QWidget>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace platform::x11 {
+
+// Qt's own connection to the X server; null off X11.
+xcb_connection_t *connection();
 
 // Asks the window manager to leave the window out of task bars and pagers
 // (_NET_WM_STATE_SKIP_TASKBAR, _NET_WM_STATE_SKIP_PAGER). Call it each time the window is
@@ -31,6 +36,10 @@ std::vector<WId> clientStacking();
 // The window that has the X keyboard focus, as the server has it now; 0 off X11. Qt's own
 // idea may lag behind it or miss a window manager's move altogether (seen under xfwm4).
 WId inputFocus();
+
+// Whether a compositing manager runs on the program's screen (it owns the selection
+// _NET_WM_CM_S<screen>): only then does a window's opacity show. False off X11.
+bool compositorRuns();
 
 // Sends what the program has asked of the X server so far (a frame just painted) without
 // waiting for the next idle moment of the event loop.
