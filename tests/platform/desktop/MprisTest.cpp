@@ -366,7 +366,7 @@ TEST_F(Mpris, HeldWhileTheSoundIsAway)
 {
     FakePlayer player;
     player.playing = true;
-    MprisControls controls;
+    MprisControls controls(clock);
     controls.serve(player);
     SignalLog log;
     ASSERT_TRUE(client->connect(QString(), kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
