@@ -13,10 +13,7 @@ namespace platform {
 
 namespace {
 
-// The window's ring holds what is ahead of the decoder and what it may step back over.
-constexpr qint64 kRing = ReadAhead::kAhead + ReadAhead::kBehind;
-// A full window is filled again once this much of it was read.
-constexpr qint64 kRefillBelow = ReadAhead::kAhead * 3 / 4;
+const ReadAhead::TestHook *s_testHook = nullptr;
 
 // Reads `bytes` at `offset` unless the source ends or fails first: how many were read, or -1.
 qint64 readFully(ReadAhead::Source &source, qint64 offset, char *out, qint64 bytes, std::atomic<qint64> *progress)
@@ -54,11 +51,35 @@ private:
 
 } // namespace
 
-std::unique_ptr<ReadAhead::Source> fileSource(int fd) { return std::make_unique<FileSource>(fd); }
+std::unique_ptr<ReadAhead::Source> fileSource(int fd)
+{
+    std::unique_ptr<ReadAhead::Source> source = std::make_unique<FileSource>(fd);
+    return s_testHook && s_testHook->wrap ? s_testHook->wrap(std::move(source)) : std::move(source);
+}
+
+ReadAhead::Sizes ReadAhead::defaultSizes() { return s_testHook ? s_testHook->sizes : Sizes(); }
+
+void ReadAhead::useForTests(const TestHook *hook) { s_testHook = hook; }
 
 // What the worker and the decoder's side share; the worker keeps it alive while it waits for
 // its source after the read-ahead is gone.
 struct ReadAhead::Shared {
+    explicit Shared(const Sizes &sizes)
+        : kAhead(sizes.ahead),
+          kBehind(sizes.behind),
+          kChunk(sizes.chunk),
+          kRing(sizes.ahead + sizes.behind),
+          kRefillBelow(sizes.ahead * 3 / 4),
+          ring(size_t(kRing))
+    {
+    }
+    const qint64 kAhead, kBehind, kChunk;
+    // The window's ring holds what is ahead of the decoder and what it may step back over.
+    const qint64 kRing;
+    // A full window is filled again once this much of it was read.
+    const qint64 kRefillBelow;
+    std::vector<char> ring;
+
     std::unique_ptr<Source> source;
     qint64 end = 0;
     QByteArray head; // [headStart, headEnd)
@@ -68,7 +89,6 @@ struct ReadAhead::Shared {
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::vector<char> ring = std::vector<char>(size_t(kRing));
     qint64 windowStart = 0; // the stream offset of the window's first byte
     qint64 windowFill = 0;
     qint64 ringStart = 0; // where in the ring that byte is
@@ -172,12 +192,13 @@ struct ReadAhead::Shared {
     }
 };
 
-ReadAhead::ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, std::atomic<qint64> *progress)
-    : m_begin(begin), m_end(std::max(begin, end)), m_shared(std::make_shared<Shared>())
+ReadAhead::ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, std::atomic<qint64> *progress,
+                     const Sizes &sizes)
+    : m_sizes(sizes), m_begin(begin), m_end(std::max(begin, end)), m_shared(std::make_shared<Shared>(sizes))
 {
     Shared &s = *m_shared;
     s.source = std::move(source);
-    s.head.resize(std::min(kHead, m_end - m_begin));
+    s.head.resize(std::min(sizes.head, m_end - m_begin));
     const qint64 head = readFully(*s.source, m_begin, s.head.data(), s.head.size(), progress);
     if (head < 0) {
         m_failed = true;
@@ -187,8 +208,8 @@ ReadAhead::ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, s
     }
     s.head.resize(m_end - m_begin);
     s.headStart = m_begin;
-    s.headEnd = m_end <= m_begin + kHead ? m_end : m_begin + kHead;
-    s.tailStart = std::max(s.headEnd, m_end - kTail);
+    s.headEnd = std::min(m_end, m_begin + sizes.head);
+    s.tailStart = std::max(s.headEnd, m_end - sizes.tail);
     s.tail.resize(m_end - s.tailStart);
     if (readFully(*s.source, s.tailStart, s.tail.data(), s.tail.size(), progress) != s.tail.size()) {
         m_failed = true;
@@ -235,7 +256,7 @@ qint64 ReadAhead::read(qint64 offset, char *out, qint64 bytes)
         copied += n;
     }
     s.readAt = offset + copied;
-    if (s.resting && s.windowEnd() - std::max(s.readAt, s.windowStart) < kRefillBelow) {
+    if (s.resting && s.windowEnd() - std::max(s.readAt, s.windowStart) < s.kRefillBelow) {
         s.resting = false;
         s.wake.notify_one();
     }

@@ -7,9 +7,9 @@
 // The stream is [begin, end) of the source (the music between a track's tags). Two parts of it
 // stay in memory for the track's life: its head, which a decoder reads again at each open and
 // each play from the start, and its last bytes, which a decoder may look at while it opens.
-// Between them a window follows the decoder: up to kAhead bytes before it, kBehind behind it
-// (a decoder steps back over a frame header now and then). A read outside the window moves it
-// there, and the worker fills it from that place.
+// Between them a window follows the decoder: up to `ahead` bytes before it, `behind` behind
+// it (a decoder steps back over a frame header now and then). A read outside the window moves
+// it there, and the worker fills it from that place.
 //
 // Size: 2 MiB ahead is 52 s of a 320 kbit/s MP3 and 87 s at 192 kbit/s, so a share that stops
 // for most of a minute is not heard at all, at a cost the process hardly notices; the worker
@@ -19,17 +19,25 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace platform {
 
 class ReadAhead {
 public:
-    static constexpr qint64 kAhead = 2 * 1024 * 1024;
-    static constexpr qint64 kBehind = 64 * 1024;
-    static constexpr qint64 kChunk = 64 * 1024;
-    static constexpr qint64 kHead = 256 * 1024;
-    static constexpr qint64 kTail = 16 * 1024;
+    struct Sizes {
+        qint64 ahead = 2 * 1024 * 1024;
+        qint64 behind = 64 * 1024;
+        qint64 chunk = 64 * 1024; // one read of the worker
+        qint64 head = 256 * 1024;
+        qint64 tail = 16 * 1024;
+        // The decoder's side waits below `holdBelow` bytes ahead: more than a decoder takes in
+        // one mix (2048 frames: 2 KB of a 320 kbit/s MP3, 8 KB of 16-bit stereo PCM). It
+        // (re)starts once `startWith` are held, or all there is.
+        qint64 holdBelow = 64 * 1024;
+        qint64 startWith = 256 * 1024;
+    };
 
     // Where the bytes come from. readAt may wait as long as its file system does; it runs on
     // the worker only (and on the thread that made the read-ahead, for head and tail).
@@ -43,12 +51,24 @@ public:
     // Reads the head and the tail from `source` before it returns (on the caller's thread,
     // which may wait: a worker of its own), then starts the worker after the head. *progress,
     // when given, counts those bytes for another thread to watch. Check failed() after.
-    ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, std::atomic<qint64> *progress = nullptr);
+    ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, std::atomic<qint64> *progress = nullptr,
+              const Sizes &sizes = defaultSizes());
     // Stops the worker; one still waiting for its file system is left to finish by itself.
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
 
+    // Sizes{}, or what a test put in place.
+    static Sizes defaultSizes();
+    // For tests: every read-ahead made from now on has these sizes, and each file source
+    // (fileSource) is handed to `wrap`, which may put a stand-in around it; nullptr: as made.
+    struct TestHook {
+        Sizes sizes;
+        std::function<std::unique_ptr<Source>(std::unique_ptr<Source>)> wrap;
+    };
+    static void useForTests(const TestHook *hook);
+
+    const Sizes &sizes() const { return m_sizes; }
     qint64 begin() const { return m_begin; }
     qint64 end() const { return m_end; }
     // True when the head or the tail could not be read (the track cannot be played).
@@ -79,12 +99,13 @@ public:
     struct Shared;
 
 private:
+    Sizes m_sizes;
     qint64 m_begin, m_end;
     bool m_failed = false;
     std::shared_ptr<Shared> m_shared;
 };
 
-// A Source over a file descriptor, which it owns (pread: the worker alone moves in it).
+// A Source over a file descriptor, which it owns (pread: no offset is shared between threads).
 std::unique_ptr<ReadAhead::Source> fileSource(int fd);
 
 } // namespace platform

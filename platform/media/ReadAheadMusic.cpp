@@ -55,7 +55,8 @@ int SDLCALL viewClose(SDL_RWops *rw)
 // again: SDL's lock is recursive).
 void SDLCALL holdWhenLow(int, void *, int, void *readAhead)
 {
-    if (static_cast<ReadAhead *>(readAhead)->holdIfLow(kHoldBelowBytes))
+    auto *r = static_cast<ReadAhead *>(readAhead);
+    if (r->holdIfLow(r->sizes().holdBelow))
         sdl()->Mix_PauseMusic();
 }
 
@@ -84,6 +85,7 @@ SDL_RWops *sdlReadAheadFrom(std::shared_ptr<ReadAhead> readAhead, qint64 origin)
 void holdMusicWhileDry(ReadAhead *readAhead)
 {
     letGoOfMusic();
+    readAhead->release(0); // a hold of an earlier decoder
     sdl()->Mix_RegisterEffect(MIX_CHANNEL_POST, holdWhenLow, nullptr, readAhead);
 }
 
@@ -95,7 +97,7 @@ void letGoOfMusic()
 
 void resumeWhenFilled(ReadAhead &readAhead)
 {
-    if (readAhead.release(kStartBytes))
+    if (readAhead.release(readAhead.sizes().startWith))
         sdl()->Mix_ResumeMusic();
 }
 

@@ -15,22 +15,16 @@
 
 namespace platform {
 
-// A pause leaves this much ahead of the decoder: more than a decoder takes in one mix (2048
-// frames: 2 KB of a 320 kbit/s MP3, 8 KB of 16-bit stereo PCM).
-constexpr qint64 kHoldBelowBytes = 64 * 1024;
-// A held or new decoder (re)starts once this much is held ahead of it, or all there is.
-constexpr qint64 kStartBytes = 256 * 1024;
-
 // A decoder's source: the stream from `origin` on, read from what the read-ahead holds, so a
 // read never waits. The RWops keeps the read-ahead alive; closing it lets go.
 SDL_RWops *sdlReadAheadFrom(std::shared_ptr<ReadAhead> readAhead, qint64 origin);
 
 // While held (from `hold` until `letGo`), the music is paused after any mix that leaves less
-// than kHoldBelowBytes ahead of the decoder. The read-ahead must outlive the hold; the mixer's
+// than sizes().holdBelow ahead of the decoder. The read-ahead must outlive the hold; the mixer's
 // close lets go of it too.
 void holdMusicWhileDry(ReadAhead *readAhead);
 void letGoOfMusic();
-// Resumes music that the hold paused, once kStartBytes are held ahead (or all there is).
+// Resumes music that the hold paused, once sizes().startWith are held ahead (or all there is).
 void resumeWhenFilled(ReadAhead &readAhead);
 
 } // namespace platform

@@ -312,7 +312,7 @@ void SdlMediaDevice::startAt(qint32 from)
 void SdlMediaDevice::startWhenFilled()
 {
     const qint64 held = m_readAhead->heldFrom(m_startOffset);
-    if (held < kStartBytes && !m_readAhead->endsAt(m_startOffset + held))
+    if (held < m_readAhead->sizes().startWith && !m_readAhead->endsAt(m_startOffset + held))
         return;
     m_startPending = false;
     const bool seeks = m_startOffset == m_readAhead->begin();
