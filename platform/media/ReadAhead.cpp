@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -220,7 +221,10 @@ ReadAhead::ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, s
     s.windowStart = s.headEnd;
     s.readAt = m_begin;
     if (s.headEnd < s.tailStart)
-        std::thread([shared = m_shared] { shared->work(); }).detach();
+        std::thread([shared = m_shared] {
+            pthread_setname_np(pthread_self(), "track-read"); // for the one who looks at threads
+            shared->work();
+        }).detach();
 }
 
 ReadAhead::~ReadAhead()
