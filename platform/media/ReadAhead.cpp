@@ -221,17 +221,29 @@ ReadAhead::ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, s
     s.windowStart = s.headEnd;
     s.readAt = m_begin;
     if (s.headEnd < s.tailStart)
-        std::thread([shared = m_shared] {
+        m_worker = std::thread([shared = m_shared] {
             pthread_setname_np(pthread_self(), "track-read"); // for the one who looks at threads
             shared->work();
-        }).detach();
+        });
 }
 
 ReadAhead::~ReadAhead()
 {
-    std::lock_guard<std::mutex> lock(m_shared->mutex);
-    m_shared->stop = true;
-    m_shared->wake.notify_one();
+    if (!m_worker.joinable())
+        return;
+    bool waitingForSource;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->stop = true;
+        waitingForSource = m_shared->inRead;
+        m_shared->wake.notify_one();
+    }
+    // A worker that is not reading ends at once, and the file is closed before this returns;
+    // one held by its file system closes it when its read returns.
+    if (waitingForSource)
+        m_worker.detach();
+    else
+        m_worker.join();
 }
 
 qint64 ReadAhead::read(qint64 offset, char *out, qint64 bytes)

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace platform {
 
@@ -53,7 +54,8 @@ public:
     // when given, counts those bytes for another thread to watch. Check failed() after.
     ReadAhead(std::unique_ptr<Source> source, qint64 begin, qint64 end, std::atomic<qint64> *progress = nullptr,
               const Sizes &sizes = defaultSizes());
-    // Stops the worker; one still waiting for its file system is left to finish by itself.
+    // Stops the worker; one still waiting for its file system is left to finish by itself,
+    // and closes the file once that read returns.
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;
     ReadAhead &operator=(const ReadAhead &) = delete;
@@ -103,6 +105,7 @@ private:
     qint64 m_begin, m_end;
     bool m_failed = false;
     std::shared_ptr<Shared> m_shared;
+    std::thread m_worker;
 };
 
 // A Source over a file descriptor, which it owns (pread: no offset is shared between threads).

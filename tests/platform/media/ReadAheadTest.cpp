@@ -283,9 +283,18 @@ TEST_F(ReadAheadTest, EndsWhereTheFileEnds)
 }
 
 // A read-ahead let go of while its worker waits for a stalled source returns at once; the
-// worker finishes by itself once the source answers.
+// worker finishes by itself once the source answers. One whose source answers has closed it
+// when it returns (a track's file is not left open behind it).
 TEST_F(ReadAheadTest, LettingGoNeverWaitsForTheSource)
 {
+    {
+        auto r = make(100'000, 0, 100'000);
+        std::weak_ptr<Control> alive = control;
+        control.reset();
+        r.reset();
+        EXPECT_TRUE(alive.expired()) << "the source outlived its read-ahead";
+        control = std::make_shared<Control>();
+    }
     auto r = make(100'000, 0, 100'000);
     control->stall(50'000);
     r->prepare(50'000);
