@@ -111,7 +111,10 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
     }
     const int fd = file.descriptor();
     const qint64 size = file.info().st_size;
-    const QString readError = QStringLiteral("Couldn't read '%1'").arg(QFile::decodeName(path));
+    const auto readError = [&path](int error) {
+        return QStringLiteral("Couldn't read '%1': %2")
+            .arg(QFile::decodeName(path), QString::fromLocal8Bit(std::strerror(error)));
+    };
     // The decoder gets the music alone, without the tags around it (Id3Layout.h).
     QByteArray head, tail;
     bool read = readAt(fd, 0, std::min<qint64>(size, 64 * 1024), &head, progress);
@@ -122,7 +125,7 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
     const qint64 tailAt = std::max(musicStart, size - kTagsTail);
     read = read && readAt(fd, tailAt, size - tailAt, &tail, progress);
     if (!read) {
-        track.error = readError;
+        track.error = readError(errno);
         return track;
     }
     const qint64 musicEnd = std::max(musicStart, tailAt + trailingTagsStart(tail));
@@ -139,7 +142,7 @@ SdlMediaDevice::ReadTrack readTrack(const QByteArray &path, std::atomic<qint64> 
     track.readAhead = std::make_shared<ReadAhead>(fileSource(file.release()), musicStart, musicEnd, progress);
     if (track.readAhead->failed()) {
         track.readAhead.reset();
-        track.error = readError;
+        track.error = readError(EIO);
     }
     return track;
 }
