@@ -41,6 +41,7 @@
     X(Mix_LoadWAV_RW)                                                                                                  \
     X(Mix_RegisterEffect)                                                                                              \
     X(Mix_UnregisterAllEffects)                                                                                        \
+    X(Mix_UnregisterEffect)                                                                                            \
     X(Mix_PlayChannel)                                                                                                 \
     X(Mix_HaltChannel)                                                                                                 \
     X(Mix_Playing)                                                                                                     \
@@ -54,6 +55,7 @@
     X(Mix_PlayingMusic)                                                                                                \
     X(Mix_Pause)                                                                                                       \
     X(Mix_PauseMusic)                                                                                                  \
+    X(Mix_ResumeMusic)                                                                                                 \
     X(Mix_SetPostMix)
 
 namespace platform {

@@ -12,13 +12,18 @@
 // When the output's device is lost (AudioOutput.h), the device stays open as the player sees
 // it, and holds its position: a track that was playing is neither playing on nor at its end
 // while the device is away, so the player does not move on. Its decoder is freed with the
-// mixer; once the output is back a new decoder is made over the track's bytes, which are held
-// in memory (a file too big to hold is opened again), and the track goes on from where it was
-// (SDL_mixer seeks in an MP3). A track that cannot be opened again then ends, as a decoder
-// that stops does.
+// mixer; once the output is back a new decoder is made over the track's read-ahead, which goes
+// on reading from where the track was heard, and the track goes on from there. A track whose
+// decoder cannot be made again then ends, as a decoder that stops does.
+//
+// Every track is read by a worker ahead of its decoder (ReadAhead.h, ReadAheadMusic.h), never
+// by SDL's audio thread: a read that stalls holds neither the mixer's lock nor the window's
+// thread, and a read-ahead that runs dry makes the track wait, its time standing, until the
+// bytes come; it never ends the track.
 
 #include "platform/media/AudioOutput.h"
 #include "platform/media/MediaDevice.h"
+#include "platform/media/ReadAhead.h"
 #include "platform/media/TrackTags.h"
 
 #include <QByteArray>
@@ -39,7 +44,7 @@ public:
 
     // Without an audio output, raises MediaDeviceError "No audio output device (...)".
     void open(const QByteArray &path) override;
-    // The track is read whole into memory on a worker before it plays (see the .cpp).
+    // The track's tags and the start of its read-ahead are read on a worker.
     bool openWithin(const QByteArray &path, std::chrono::milliseconds wait,
                     std::function<void(const QString &error)> late) override;
     qint64 openProgress() const override;
@@ -58,10 +63,14 @@ private:
     enum class State { Stopped, Playing, Finished };
     // Makes the music of what a worker read; raises as open() does.
     void load(const QByteArray &path, ReadTrack track);
-    // Notices a decoder that has run out; updates the state (hence mutable).
-    void refresh() const;
+    // Notices a decoder that has run out, starts a track whose read-ahead has filled, and
+    // resumes one that waited for it: position() const does it too, as the player only looks.
+    void refresh();
     qint32 decoderPosition() const;
     void startAt(qint32 from);
+    void startWhenFilled();
+    void keepResumePoint();
+    void freeMusic();
     void outputLost() override;
     void outputBack() override;
 
@@ -77,8 +86,16 @@ private:
     // name differs between SDL_mixer releases (_Mix_Music in 2.6, Mix_Music from 2.8), so no
     // forward declaration fits both; the .cpp, which has the header, gives it its type.
     void *m_music = nullptr;
-    // The track's bytes, which the music reads while it plays.
-    QByteArray m_bytes;
+    // The track's bytes as its decoders read them.
+    std::shared_ptr<ReadAhead> m_readAhead;
+    // The stream offset the decoder reads from, and the track's position at its start.
+    qint64 m_musicOrigin = 0;
+    qint32 m_musicBase = 0;
+    // Where the decoder had read to when the track was stopped or its output lost.
+    qint64 m_resumeOffset = 0;
+    // A start that waits for the read-ahead to hold enough at m_startOffset.
+    bool m_startPending = false;
+    qint64 m_startOffset = 0;
     // Counts the opens and closes: a late open is taken only if nothing came after it.
     quint64 m_opens = 0;
     // Tells a late open whether the device still exists.

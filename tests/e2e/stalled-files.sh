@@ -13,6 +13,7 @@
 #   open      a track's reads stall at its open: the window goes on, and the player's
 #             message comes after the late open's limit; once the reads come back it plays
 #   playing   the reads stall while a track plays: it plays on, no message, no advance
+#   big       the reads stall while a track bigger than its read-ahead plays: as `playing`
 #   mode      1.jpg and 1.wav stall: the mode starts, as without them
 #   settings  trance.ini stalls at start: past the start's wait (8 s) the error box says so
 #             before the title window shows, the program runs on defaults, ends at once and
@@ -224,6 +225,26 @@ answers "$menu" 4
 status_is Playing || fail "$row: the playback ended while the reads stalled ($(pc status))"
 [ "$(error_boxes)" -eq 0 ] || fail "$row: a box came while the reads stalled"
 title_is "01 long.mp3" || fail "$row: the player advanced while the reads stalled"
+rm -f "$flag"
+end_program
+echo "$row: ok"
+
+row=big
+# Four times what the player reads ahead: the decoder goes on through the read-ahead while
+# the share is stopped, and the window's one-second look at the track never waits on it.
+mkdir "$fs/src/music/big"
+sox -n -r 44100 -c 2 -b 16 "$work/t.wav" synth 30 sine 440 vol 0.5
+lame --quiet -t -b 128 "$work/t.wav" "$work/no-tag.mp3" # without a length tag: copies make one track
+for _ in $(seq 1 18); do cat "$work/no-tag.mp3"; done >"$fs/src/music/big/01 big.mp3" # 9 min, 8.6 MB
+start_program "$fs/mnt/music/big"
+until_ok 5 title_is "01 big.mp3" || fail "$row: the list was not filled"
+xdotool mousemove --window "$menu" 440 254 click 1
+until_ok 5 status_is Playing || fail "$row: the track did not play"
+touch "$flag"
+answers "$menu" 6
+status_is Playing || fail "$row: the playback ended while the reads stalled ($(pc status))"
+[ "$(error_boxes)" -eq 0 ] || fail "$row: a box came while the reads stalled"
+title_is "01 big.mp3" || fail "$row: the player advanced while the reads stalled"
 rm -f "$flag"
 end_program
 echo "$row: ok"
