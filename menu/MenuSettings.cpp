@@ -64,8 +64,9 @@ struct StoredSettings {
 };
 
 // The colours come back as `defaults` holds them where the file has none.
-StoredSettings readStored(const IniFile &ini, const StoredSettings &defaults)
+StoredSettings readStored(const IniFile &file, const StoredSettings &defaults)
 {
+    const IniFile ini = file.readOnce();
     StoredSettings s;
     s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
     s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);

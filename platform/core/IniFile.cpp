@@ -126,7 +126,16 @@ bool replaceFile(const QString &fileName, const QByteArray &bytes)
     return true;
 }
 
-IniFile::Contents IniFile::contents() const
+IniFile IniFile::readOnce() const
+{
+    IniFile copy(m_fileName);
+    copy.m_held = std::make_shared<const Contents>(read());
+    return copy;
+}
+
+IniFile::Contents IniFile::contents() const { return m_held ? *m_held : read(); }
+
+IniFile::Contents IniFile::read() const
 {
     Contents c;
     RegularFile file(QFile::encodeName(m_fileName));
@@ -166,6 +175,7 @@ qint32 IniFile::readInteger(const QString &section, const QString &key, qint32 f
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    m_held.reset();
     const Contents old = contents();
     if (old.state == State::Unusable)
         throw Error(QStringLiteral("Unable to write to %1").arg(m_fileName));

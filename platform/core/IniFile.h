@@ -1,7 +1,7 @@
 #pragma once
 // The settings file: an INI file read and written key by key on its path. Nothing is kept
 // between calls, so every read sees the file as it is on disk and every write is on disk
-// when it returns.
+// when it returns; but a copy made by readOnce() answers its reads from one reading.
 //
 // A write never changes the file in place: the new text goes to a temporary file in the
 // same folder, which then replaces the old one in one rename. Whatever happens to the
@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -19,6 +20,11 @@ public:
     explicit IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
     const QString &fileName() const { return m_fileName; }
+
+    // The same file, read now, once: the copy answers every read from that reading (a start
+    // reads ten keys and opens the file once). A write through the copy reads the file anew,
+    // as any write does, and the copy's reads then see the file again.
+    IniFile readOnce() const;
 
     // The stored text, cut to its first kMaxValueLength characters (ini_text::cutText says
     // how they are counted); `fallback` when the key is missing.
@@ -47,7 +53,7 @@ public:
     // A longer value is saved whole but read back cut: the text box shows a suggestion of
     // this many characters at most.
     static constexpr qsizetype kMaxValueLength = 2047;
-    // The file is read whole at every call, nine times at start. The program's own keys take
+    // The file is read whole at every call, or once for a copy made by readOnce(). The program's own keys take
     // a few hundred bytes and a suggestion a few KB, so even a file kept by hand with
     // comments stays far below this; the cap bounds start-up time and memory against a
     // huge file standing there by mistake.
@@ -60,8 +66,10 @@ private:
         QByteArray bytes;
     };
     Contents contents() const;
+    Contents read() const;
 
     QString m_fileName;
+    std::shared_ptr<const Contents> m_held; // what readOnce() read
 };
 
 // Replaces the file (a symbolic link's target) with `bytes` through a temporary file in the

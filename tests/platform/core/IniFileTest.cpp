@@ -162,6 +162,25 @@ TEST_F(IniFileTest, FileOverTheCapIsLeftAlone)
     EXPECT_EQ(bytes(), big);
 }
 
+// A copy read once answers from that reading, whatever the file becomes; a missing file stays
+// missing for it. A write through it goes to the file as it is now, and its reads follow.
+TEST_F(IniFileTest, ReadOnceAnswersFromOneReading)
+{
+    put("[tool]\nedit1=calm\n[Form7]\nColor=5\n");
+    IniFile once = IniFile(path()).readOnce();
+    put("[tool]\nedit1=storm\nedit2=new\n");
+    EXPECT_EQ(once.readString("tool", "edit1", kNone), QStringLiteral("calm"));
+    EXPECT_EQ(once.readInteger("Form7", "Color", 0), 5);
+    EXPECT_EQ(once.find("tool", "edit2"), std::nullopt);
+    once.writeString("tool", "edit3", "x");
+    EXPECT_EQ(bytes(), QByteArray("[tool]\nedit1=storm\nedit2=new\nedit3=x\n"));
+    EXPECT_EQ(once.readString("tool", "edit2", kNone), QStringLiteral("new"));
+
+    const IniFile missing = IniFile(path(QStringLiteral("other.ini"))).readOnce();
+    put("[tool]\nedit1=late\n", QStringLiteral("other.ini"));
+    EXPECT_EQ(missing.readString("tool", "edit1", kNone), kNone);
+}
+
 // Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
 TEST_F(IniFileTest, IntegerReading)
 {
