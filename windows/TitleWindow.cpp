@@ -1,10 +1,13 @@
 #include "windows/TitleWindow.h"
 
 #include "platform/application/Application.h"
+#include "platform/core/Timer.h"
+#include "platform/media/PresizedPicture.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "program/ProgramWindows.h"
+#include "resources/FirstFrames.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 
@@ -21,6 +24,8 @@ TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWin
                    | Qt::WindowCloseButtonHint);
 }
 
+TitleWindow::~TitleWindow() = default;
+
 void TitleWindow::createControls()
 {
     setWindowTitle(QStringLiteral("Mirvane "));
@@ -32,10 +37,11 @@ void TitleWindow::createControls()
     background = new PictureView(this);
     background->setObjectName(QStringLiteral("background"));
     background->setMode(PictureView::Mode::Stretch);
-    background->setPicture(builtInPicture(QStringLiteral(":/title.jpg")));
+    // The first frame at the designed size is drawn from a copy made at that size when the
+    // program was built (FirstFrames.h); every other size is scaled on a worker.
+    background->setPicture(std::make_shared<PresizedPicture>(QStringLiteral(":/title.jpg"), titleFirstFrameJpeg()));
     background->setGeometry(rect());
-    // Shown as soon as the windows exist: its picture decodes meanwhile, on another core.
-    background->prepareFirstDrawing();
+    background->installEventFilter(this);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     const FontSpec linkFont{"Times New Roman", 21, QFont::Bold, QFont::StyleNormal, colours::lime};
@@ -81,6 +87,31 @@ void TitleWindow::aboutToShow()
     // The blend shows the window itself at its designed place; filling the work area waits
     // for its end, so the user sees the picture grow once the title is fully there.
     blendIn(this, kBlendMs, Application::instance().clock(), [this] { startFitting(); });
+}
+
+bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == background && event->type() == QEvent::Paint) {
+        background->removeEventFilter(this);
+        // Once the start's own work is done: the picture for the work area the window grows
+        // to at the end of the blend is then ready when it does.
+        m_prepareTimer = std::make_unique<Timer>(Application::instance().clock(), [this] {
+            m_prepareTimer->setEnabled(false);
+            prepareFittedPicture();
+        });
+        m_prepareTimer->setInterval(kPrepareAfterFirstFrameMs);
+        m_prepareTimer->setEnabled(true);
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+void TitleWindow::prepareFittedPicture()
+{
+    QScreen *s = screen();
+    if (!s || !windowsCanBePlaced())
+        return;
+    const QSize client = s->availableGeometry().marginsRemoved(frameMargins(this)).size();
+    background->picture()->prepare((QSizeF(client) * devicePixelRatioF()).toSize());
 }
 
 void TitleWindow::openAbout() { m_windows.about->present(); }
