@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -63,7 +64,9 @@ int main(int argc, char **argv)
     // would otherwise make every control of its owner window native too.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
+    // Read as the PNG it is: an icon made from a file name asks every image plugin whether
+    // the file is theirs, which loads them all at start.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/app-icon.png"), "PNG")));
 
     ProgramWindows windows; // declared first: it must outlive the windows
 

@@ -75,7 +75,7 @@ QIcon TitleWindow::programIcon()
 {
     // The program's one task-bar entry on X11 is this window, and panels show its icon: the
     // program's, at the small size title bars and most panels ask for and the large one.
-    const QPixmap large(QStringLiteral(":/app-icon.png"));
+    const QPixmap large(QStringLiteral(":/app-icon.png"), "PNG"); // no image plugin asked
     QIcon icon;
     icon.addPixmap(large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     icon.addPixmap(large);
