@@ -93,13 +93,13 @@ bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == background && event->type() == QEvent::Paint) {
         background->removeEventFilter(this);
-        // Once the start's own work is done: the picture for the work area the window grows
-        // to at the end of the blend is then ready when it does.
+        // The picture for the work area the window grows to at the end of the blend is made
+        // on a worker shortly before, and ready when it grows.
         m_prepareTimer = std::make_unique<Timer>(Application::instance().clock(), [this] {
             m_prepareTimer->setEnabled(false);
             prepareFittedPicture();
         });
-        m_prepareTimer->setInterval(kPrepareAfterFirstFrameMs);
+        m_prepareTimer->setInterval(kPrepareFittedPictureMs);
         m_prepareTimer->setEnabled(true);
     }
     return AppWindow::eventFilter(watched, event);

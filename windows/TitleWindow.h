@@ -44,8 +44,9 @@ public:
     platform::Label *studioLine = nullptr;
 
     static constexpr int kBlendMs = 8000;
-    // From the first frame to the worker's start on the picture for the work area.
-    static constexpr int kPrepareAfterFirstFrameMs = 300;
+    // From the first frame to the worker's start on the picture for the work area: a second
+    // before the blend ends, so the start's memory does not hold it yet.
+    static constexpr int kPrepareFittedPictureMs = kBlendMs - 1000;
     // The program icon at 16 and 32 pixels: the window's icon.
     static QIcon programIcon();
 
