@@ -55,6 +55,8 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The few helper threads (fonts, the title picture, a sound's decoder) allocate little and
     // briefly; an arena of their own each would keep its pages for the rest of the run.
+    // Neither call costs the start anything measurable: builds with either, both or none
+    // started alike, in time, CPU and memory (bench/startup.sh, docs/benchmarks.md).
     mallopt(M_ARENA_MAX, 1);
 
     platform::FontWarmUp fonts; // on another core, while Qt connects to the display

@@ -39,7 +39,7 @@ void TitleWindow::createControls()
     background->setMode(PictureView::Mode::Stretch);
     // The first frame at the designed size is drawn from a copy made at that size when the
     // program was built (FirstFrames.h); every other size is scaled on a worker.
-    background->setPicture(std::make_shared<PresizedPicture>(QStringLiteral(":/title.jpg"), titleFirstFrameJpeg()));
+    background->setPicture(std::make_shared<PresizedPicture>(QStringLiteral(":/title.jpg"), titleFirstFrame()));
     background->setGeometry(rect());
     background->installEventFilter(this);
 

@@ -16,8 +16,8 @@ qreal ratioOf(QPainter &painter) { return painter.device() ? painter.device()->d
 
 } // namespace
 
-PresizedPicture::PresizedPicture(const QString &resourcePath, const QByteArray &copyJpeg)
-    : m_path(resourcePath), m_copy(JpegPicture::fromData(copyJpeg))
+PresizedPicture::PresizedPicture(const QString &resourcePath, QImage copy)
+    : m_path(resourcePath), m_copy(std::move(copy))
 {
     // Reads the header alone: the bytes are not copied.
     const QByteArray full = resourceBytes(resourcePath);
@@ -37,8 +37,6 @@ PresizedPicture::~PresizedPicture()
         worker.wait();
 }
 
-QSize PresizedPicture::copySize() const { return m_copy->size(); }
-
 void PresizedPicture::setRedrawRequest(std::function<void()> redraw)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -51,8 +49,10 @@ void PresizedPicture::draw(QPainter &painter, const QRect &target)
         return;
     const qreal ratio = ratioOf(painter);
     const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
-    if (pixels == m_copy->size()) {
-        m_copy->draw(painter, target); // decoded at its own size the first time: a plain copy
+    if (pixels == m_copy.size()) {
+        QImage copy = m_copy; // shares the pixels
+        copy.setDevicePixelRatio(ratio);
+        painter.drawImage(target.topLeft(), copy); // of one format and size: a plain copy
         return;
     }
     QImage made;
@@ -73,13 +73,13 @@ void PresizedPicture::draw(QPainter &painter, const QRect &target)
     // For a frame or two, until the worker is done: not worth a smooth scaling here.
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(target), copyPixels());
+    painter.drawImage(QRectF(target), m_copy);
     painter.restore();
 }
 
 void PresizedPicture::prepare(const QSize &pixels)
 {
-    if (!m_size.isValid() || pixels.isEmpty() || pixels == m_copy->size())
+    if (!m_size.isValid() || pixels.isEmpty() || pixels == m_copy.size())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_made.size() != pixels)
@@ -120,16 +120,6 @@ void PresizedPicture::work()
         }
     }
     m_working = false;
-}
-
-const QImage &PresizedPicture::copyPixels()
-{
-    if (m_copy->decoded().isNull()) {
-        QImage scratch(m_copy->size(), QImage::Format_RGB32);
-        QPainter painter(&scratch);
-        m_copy->draw(painter, scratch.rect());
-    }
-    return m_copy->decoded();
 }
 
 } // namespace platform

@@ -62,22 +62,22 @@ QImage drawnWhenMade(PresizedPicture &picture, const QSize &size)
 } // namespace
 
 // The copy made at build time is the title window's designed client size and the full
-// picture smoothly scaled to it, within what JPEG's quality leaves; at that size the picture
-// draws the copy itself and wants no worker.
+// picture smoothly scaled to it, as the program scales it; at that size the picture draws the
+// copy itself and wants no worker.
 TEST(PresizedPicture, DrawsTheBuildTimeCopyAtItsSize)
 {
-    PresizedPicture picture(kTitle, titleFirstFrameJpeg());
+    PresizedPicture picture(kTitle, titleFirstFrame());
     ASSERT_EQ(picture.copySize(), QSize(790, 543));
     EXPECT_EQ(picture.size(), QSize(1024, 768));
     bool asked = false;
     picture.setRedrawRequest([&] { asked = true; });
 
     const QImage first = drawn(picture, picture.copySize());
-    EXPECT_EQ(first, drawn(*JpegPicture::fromData(titleFirstFrameJpeg()), picture.copySize()));
+    EXPECT_EQ(first, titleFirstFrame());
     const QImage scaledNow = QImage(kTitle)
                                  .scaled(picture.copySize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_RGB32);
-    EXPECT_LE(largestDifference(first, scaledNow), 24);
+    EXPECT_LE(largestDifference(first, scaledNow), 1);
     picture.setRedrawRequest(nullptr);
     EXPECT_FALSE(asked);
 }
@@ -90,16 +90,16 @@ TEST(PresizedPicture, OtherSizesComeFromTheFullPicture)
     const QImage expected = drawn(*JpegPicture::fromData(titleBytes()), size);
     ASSERT_EQ(expected.pixelColor(150, 100).alpha(), 255);
 
-    PresizedPicture plain(kTitle, titleFirstFrameJpeg());
+    PresizedPicture plain(kTitle, titleFirstFrame());
     const QImage coarse = drawn(plain, size);
     EXPECT_NE(coarse.pixel(150, 100), qRgb(0, 0, 0)) << "the copy stretched meanwhile";
     EXPECT_EQ(drawnWhenMade(plain, size), expected);
 
-    PresizedPicture prepared(kTitle, titleFirstFrameJpeg());
+    PresizedPicture prepared(kTitle, titleFirstFrame());
     prepared.prepare(size);
     EXPECT_EQ(drawnWhenMade(prepared, size), expected);
 
-    PresizedPicture misprepared(kTitle, titleFirstFrameJpeg());
+    PresizedPicture misprepared(kTitle, titleFirstFrame());
     misprepared.prepare(QSize(1280, 1000));
     EXPECT_EQ(drawnWhenMade(misprepared, size), expected);
 }
@@ -107,7 +107,7 @@ TEST(PresizedPicture, OtherSizesComeFromTheFullPicture)
 // A picture that is not there is empty and draws nothing, as a built-in picture does.
 TEST(PresizedPicture, MissingPictureDrawsNothing)
 {
-    PresizedPicture picture(QStringLiteral(":/no-such.jpg"), titleFirstFrameJpeg());
+    PresizedPicture picture(QStringLiteral(":/no-such.jpg"), titleFirstFrame());
     EXPECT_TRUE(picture.size().isEmpty());
     EXPECT_EQ(drawn(picture, QSize(300, 200)).pixel(150, 100), qRgb(0, 0, 0));
 }
