@@ -2,13 +2,12 @@
 
 #include "platform/application/Application.h"
 #include "platform/core/Places.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/FontWarmUp.h"
 #include "program/CommandLine.h"
 #include "program/ProgramWindows.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -66,9 +65,7 @@ int main(int argc, char **argv)
     // would otherwise make every control of its owner window native too.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
-    // Read as the PNG it is: an icon made from a file name asks every image plugin whether
-    // the file is theirs, which loads them all at start.
-    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/app-icon.png"), "PNG")));
+    QApplication::setWindowIcon(platform::builtInIcon(QStringLiteral(":/app-icon.png")));
 
     ProgramWindows windows; // declared first: it must outlive the windows
 

@@ -3,6 +3,7 @@
 #include "platform/application/Application.h"
 #include "platform/core/Timer.h"
 #include "platform/media/PresizedPicture.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
 #include "platform/widgets/WindowPlacement.h"
@@ -75,7 +76,7 @@ QIcon TitleWindow::programIcon()
 {
     // The program's one task-bar entry on X11 is this window, and panels show its icon: the
     // program's, at the small size title bars and most panels ask for and the large one.
-    const QPixmap large(QStringLiteral(":/app-icon.png"), "PNG"); // no image plugin asked
+    const QPixmap large = builtInIcon(QStringLiteral(":/app-icon.png")).pixmap(32, 32);
     QIcon icon;
     icon.addPixmap(large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     icon.addPixmap(large);
