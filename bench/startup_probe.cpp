@@ -1,9 +1,12 @@
 // Starts a program and measures, on the X server, the time from exec until its window with
 // a given title is mapped and until the first frame is painted into it (the first damage the
 // X server reports on that window); then, a second later, the program's resident memory.
+// With --cpu the program is killed at its first painted frame instead, and the CPU time of
+// all its threads until then (those already ended too) is what its parent's wait4 reports.
 //
-// usage: startup_probe TITLE PROGRAM [ARGS...]
+// usage: startup_probe [--cpu] TITLE PROGRAM [ARGS...]
 // prints: startup_ms=... mapped_ms=... rss_kb=...   (startup_ms: exec to first painted frame)
+//    or:  startup_ms=... mapped_ms=... cpu_ms=...
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -47,8 +51,13 @@ long residentKb(pid_t pid)
 
 int main(int argc, char **argv)
 {
+    const bool cpu = argc > 1 && std::strcmp(argv[1], "--cpu") == 0;
+    if (cpu) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: startup_probe TITLE PROGRAM [ARGS...]\n");
+        std::fprintf(stderr, "usage: startup_probe [--cpu] TITLE PROGRAM [ARGS...]\n");
         return 2;
     }
     const std::string title = argv[1];
@@ -97,11 +106,23 @@ int main(int argc, char **argv)
             const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
             if (titled && notify->drawable == titled) {
                 paintedMs = msSinceStart();
+                if (cpu)
+                    kill(pid, SIGKILL); // its CPU time stops here
                 free(event);
                 break;
             }
         }
         free(event);
+    }
+    if (cpu) {
+        rusage usage{};
+        kill(pid, SIGKILL); // no frame came
+        wait4(pid, nullptr, 0, &usage);
+        xcb_disconnect(c);
+        const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        std::printf("startup_ms=%.1f mapped_ms=%.1f cpu_ms=%.1f\n", paintedMs, mappedMs,
+                    ms(usage.ru_utime) + ms(usage.ru_stime));
+        return paintedMs < 0 ? 1 : 0;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long rss = residentKb(pid);

@@ -3,6 +3,7 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/application/Application.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
 
 using namespace platform;
@@ -21,7 +22,7 @@ using Border = PanelButton::Border;
 void MenuWindow::createControls()
 {
     setWindowTitle(QStringLiteral("Menu"));
-    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setWindowIcon(builtInIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::menuHighlight);
     setFont(makeFont(kFormFont));
     setDesignedGeometry(4, 2, 788, 541);

@@ -3,12 +3,12 @@
 #include "platform/application/Application.h"
 #include "platform/application/PluginPaths.h"
 #include "platform/core/Places.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/FontWarmUp.h"
 #include "program/CommandLine.h"
 #include "program/ProgramWindows.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -50,6 +50,8 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // The few helper threads (fonts, the title picture, a sound's decoder) allocate little and
     // briefly; an arena of their own each would keep its pages for the rest of the run.
+    // Neither call costs the start anything measurable: builds with either, both or none
+    // started alike, in time, CPU and memory (bench/startup.sh, docs/benchmarks.md).
     mallopt(M_ARENA_MAX, 1);
 
     // Before the first other thread: this sets the environment for a moment, and a getenv()
@@ -62,7 +64,7 @@ int main(int argc, char **argv)
     // would otherwise make every control of its owner window native too.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication qt(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app-icon.png")));
+    QApplication::setWindowIcon(platform::builtInIcon(QStringLiteral(":/app-icon.png")));
 
     ProgramWindows windows; // declared first: it must outlive the windows
 

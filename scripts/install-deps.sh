@@ -31,6 +31,8 @@ test_pkgs=(xvfb xauth xdotool imagemagick openbox fluxbox tint2 wmctrl x11-utils
 test_pkgs+=(sox libsox-fmt-mp3 lame mpg123 clang libclang-rt-dev libjpeg-turbo-progs qt6-gtk-platformtheme)
 # the install tree's and the package's checks (validators, lintian, man, hardening-check):
 test_pkgs+=("${package_pkgs[@]}" desktop-file-utils appstream lintian man-db devscripts)
+# the benchmarks' load of twice the cores (bench/startup.sh STRESS=16):
+test_pkgs+=(stress)
 # the layouts measured once more in a family they were not drawn for:
 test_pkgs+=(fonts-urw-base35)
 # the session bus: a private bus, playerctl, recording services, the X screen saver's state:

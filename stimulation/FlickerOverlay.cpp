@@ -1,5 +1,6 @@
 #include "stimulation/FlickerOverlay.h"
 
+#include "platform/widgets/BuiltInIcon.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/PictureWindow.h"
 #include "stimulation/StimulationSession.h"
@@ -24,7 +25,7 @@ FlickerOverlay::FlickerOverlay(QWidget *owner, const ProgramWindows &windows) : 
 void FlickerOverlay::createControls()
 {
     setWindowTitle(QStringLiteral("Form5"));
-    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setWindowIcon(builtInIcon(QStringLiteral(":/window-icon.png")));
     setColour(colours::aqua);
     setDesignedGeometry(-4, -4, 800, 551);
     // The designed colour key (fuchsia) is left out: the overlay only ever paints aqua, red

@@ -1,5 +1,6 @@
 #include "stimulation/PictureWindow.h"
 
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/StimulationSession.h"
@@ -11,7 +12,7 @@ PictureWindow::PictureWindow(QWidget *owner, const ProgramWindows &windows) : St
 void PictureWindow::createControls()
 {
     setWindowTitle(QStringLiteral("Form2"));
-    setWindowIcon(QIcon(QStringLiteral(":/picture-icon.png")));
+    setWindowIcon(builtInIcon(QStringLiteral(":/picture-icon.png")));
     setColour(colours::blue);
     setDesignedGeometry(-4, -4, 800, 551);
 

@@ -2,6 +2,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/core/Guard.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "program/ProgramWindows.h"
@@ -35,7 +36,7 @@ void InfoWindow::setUp(const QString &caption, Qt::WindowFlags kind, Colour colo
 {
     setWindowFlags(kind | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
-    setWindowIcon(QIcon(QStringLiteral(":/window-icon.png")));
+    setWindowIcon(builtInIcon(QStringLiteral(":/window-icon.png")));
     setColour(colour);
     setFont(makeFont(kFont));
 }

@@ -1,10 +1,14 @@
 #include "windows/TitleWindow.h"
 
 #include "platform/application/Application.h"
+#include "platform/core/Timer.h"
+#include "platform/media/PresizedPicture.h"
+#include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
 #include "platform/widgets/WindowAnimation.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "program/ProgramWindows.h"
+#include "resources/FirstFrames.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
 
@@ -21,6 +25,8 @@ TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWin
                    | Qt::WindowCloseButtonHint);
 }
 
+TitleWindow::~TitleWindow() = default;
+
 void TitleWindow::createControls()
 {
     setWindowTitle(QStringLiteral("Mirvane "));
@@ -32,10 +38,11 @@ void TitleWindow::createControls()
     background = new PictureView(this);
     background->setObjectName(QStringLiteral("background"));
     background->setMode(PictureView::Mode::Stretch);
-    background->setPicture(builtInPicture(QStringLiteral(":/title.jpg")));
+    // The first frame at the designed size is drawn from a copy made at that size when the
+    // program was built (FirstFrames.h); every other size is scaled on a worker.
+    background->setPicture(std::make_shared<PresizedPicture>(QStringLiteral(":/title.jpg"), titleFirstFrame()));
     background->setGeometry(rect());
-    // Shown as soon as the windows exist: its picture decodes meanwhile, on another core.
-    background->prepareFirstDrawing();
+    background->installEventFilter(this);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
     const FontSpec linkFont{"Times New Roman", 21, QFont::Bold, QFont::StyleNormal, colours::lime};
@@ -69,7 +76,7 @@ QIcon TitleWindow::programIcon()
 {
     // The program's one task-bar entry on X11 is this window, and panels show its icon: the
     // program's, at the small size title bars and most panels ask for and the large one.
-    const QPixmap large(QStringLiteral(":/app-icon.png"));
+    const QPixmap large = builtInIcon(QStringLiteral(":/app-icon.png")).pixmap(32, 32);
     QIcon icon;
     icon.addPixmap(large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     icon.addPixmap(large);
@@ -81,6 +88,31 @@ void TitleWindow::aboutToShow()
     // The blend shows the window itself at its designed place; filling the work area waits
     // for its end, so the user sees the picture grow once the title is fully there.
     blendIn(this, kBlendMs, Application::instance().clock(), [this] { startFitting(); });
+}
+
+bool TitleWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == background && event->type() == QEvent::Paint) {
+        background->removeEventFilter(this);
+        // The picture for the work area the window grows to at the end of the blend is made
+        // on a worker shortly before, and ready when it grows.
+        m_prepareTimer = std::make_unique<Timer>(Application::instance().clock(), [this] {
+            m_prepareTimer->setEnabled(false);
+            prepareFittedPicture();
+        });
+        m_prepareTimer->setInterval(kPrepareFittedPictureMs);
+        m_prepareTimer->setEnabled(true);
+    }
+    return AppWindow::eventFilter(watched, event);
+}
+
+void TitleWindow::prepareFittedPicture()
+{
+    QScreen *s = screen();
+    if (!s || !windowsCanBePlaced())
+        return;
+    const QSize client = s->availableGeometry().marginsRemoved(frameMargins(this)).size();
+    background->picture()->prepare((QSizeF(client) * devicePixelRatioF()).toSize());
 }
 
 void TitleWindow::openAbout() { m_windows.about->present(); }

@@ -9,6 +9,11 @@
 
 #include <QIcon>
 #include <QMetaObject>
+#include <memory>
+
+namespace platform {
+class Timer;
+}
 
 class QScreen;
 struct ProgramWindows;
@@ -17,6 +22,7 @@ class TitleWindow : public platform::AppWindow {
     Q_OBJECT
 public:
     TitleWindow(QWidget *owner, const ProgramWindows &windows);
+    ~TitleWindow() override;
     void createControls() override;
 
     void aboutToShow() override;
@@ -38,20 +44,26 @@ public:
     platform::Label *studioLine = nullptr;
 
     static constexpr int kBlendMs = 8000;
+    // From the first frame to the worker's start on the picture for the work area: a second
+    // before the blend ends, so the start's memory does not hold it yet.
+    static constexpr int kPrepareFittedPictureMs = kBlendMs - 1000;
     // The program icon at 16 and 32 pixels: the window's icon.
     static QIcon programIcon();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *) override;
     void moveEvent(QMoveEvent *) override;
     void changeEvent(QEvent *) override;
 
 private:
     void startFitting();
+    void prepareFittedPicture();
     void followWorkArea(QScreen *screen);
 
     bool m_fitting = false; // from the end of the blend on
     bool m_inFit = false;
     QMetaObject::Connection m_workArea;
+    std::unique_ptr<platform::Timer> m_prepareTimer;
     const ProgramWindows &m_windows;
 };

@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <future>
+#include <optional>
 
 namespace platform {
 
@@ -45,16 +46,21 @@ QImage scaledImage(const QImage &image, const QSize &pixels)
 // again, from the executable's own resources, only when the drawing size changes.
 class BuiltInPicture final : public Picture {
 public:
-    explicit BuiltInPicture(const QString &path) : m_path(path), m_size(QImageReader(path).size()) {}
+    explicit BuiltInPicture(const QString &path) : m_path(path) {}
     ~BuiltInPicture() override
     {
         if (m_prepared.valid())
             m_prepared.wait();
     }
-    QSize size() const override { return m_size; }
+    QSize size() const override
+    {
+        if (!m_size)
+            m_size = QImageReader(m_path).size();
+        return *m_size;
+    }
     void draw(QPainter &painter, const QRect &target) override
     {
-        if (!m_size.isValid() || target.isEmpty())
+        if (!size().isValid() || target.isEmpty())
             return;
         const qreal ratio = ratioOf(painter);
         const QSize pixels = (QSizeF(target.size()) * ratio).toSize();
@@ -70,7 +76,7 @@ public:
     }
     void prepare(const QSize &pixels) override
     {
-        if (!m_size.isValid() || pixels.isEmpty() || m_scaled.size() == pixels || m_prepared.valid())
+        if (!size().isValid() || pixels.isEmpty() || m_scaled.size() == pixels || m_prepared.valid())
             return;
         // QImage decodes, scales and converts on any thread.
         m_prepared = std::async(std::launch::async, [path = m_path, pixels] { return packed(path, pixels); });
@@ -83,7 +89,7 @@ private:
     }
 
     QString m_path;
-    QSize m_size;
+    mutable std::optional<QSize> m_size;
     QImage m_scaled;
     std::future<QImage> m_prepared;
 };

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -21,6 +22,10 @@ public:
     // may decode and scale it in the background meanwhile. Drawing gives the same pixels
     // either way.
     virtual void prepare(const QSize &pixels) { Q_UNUSED(pixels); }
+    // A picture that may draw coarsely while it gets finer pixels ready in the background
+    // calls this, from any thread, once they are there. Set it empty before what it calls
+    // goes away.
+    virtual void setRedrawRequest(std::function<void()> redraw) { Q_UNUSED(redraw); }
 };
 
 // A picture in memory. Drawing keeps the last scaled copy, so a window repainted many times a
@@ -36,9 +41,10 @@ private:
     QPixmap m_scaled;
 };
 
-// A built-in picture by its resource path: its size is read from the header now, its pixels
-// on first drawing (or in the background once prepared), so windows that are never shown
-// cost no decoding at start. An empty picture if it is not there.
+// A built-in picture by its resource path: its size is read from the header when first asked
+// for, its pixels on first drawing (or in the background once prepared), so windows that are
+// never shown cost no decoding at start, nor the image plugin that reads them. An empty
+// picture if it is not there.
 std::shared_ptr<Picture> builtInPicture(const QString &resourcePath);
 
 } // namespace platform

@@ -15,6 +15,8 @@ struct FontSpec {
     Colour colour = colours::windowText;
 };
 
+// The font in the installed family the designed one stands for where that is installed (the
+// substitutions below are then not needed to find it), otherwise by the designed name.
 QFont makeFont(const FontSpec &spec);
 
 // Sets a widget's font and text colour from a designed font.

@@ -8,9 +8,23 @@ namespace platform {
 
 PictureView::PictureView(QWidget *parent) : ClickableWidget(parent) {}
 
+PictureView::~PictureView()
+{
+    if (m_picture)
+        m_picture->setRedrawRequest(nullptr);
+}
+
 void PictureView::setPicture(std::shared_ptr<Picture> picture)
 {
+    if (m_picture)
+        m_picture->setRedrawRequest(nullptr);
     m_picture = std::move(picture);
+    // Posted to the view's thread; cleared before the view goes away, so the view is there.
+    if (m_picture)
+        m_picture->setRedrawRequest([this] {
+            QMetaObject::invokeMethod(
+                this, [this] { update(); }, Qt::QueuedConnection);
+        });
     update();
 }
 

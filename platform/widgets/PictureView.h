@@ -15,6 +15,7 @@ public:
     enum class Mode { TopLeft, Center, Stretch };
 
     explicit PictureView(QWidget *parent);
+    ~PictureView() override;
 
     void setPicture(std::shared_ptr<Picture> picture);
     Picture *picture() const { return m_picture.get(); }

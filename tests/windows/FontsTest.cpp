@@ -17,10 +17,11 @@ namespace {
 // The run under a font configuration that offers a single other family names it here.
 QString onlyFamily() { return qEnvironmentVariable("MIRVANE_TEST_ONLY_FAMILY"); }
 
+// A font names the designed family, or the installed one it stands for (makeFont asks for that).
 QString installedFamily(const QString &designed)
 {
     for (const platform::DesignedFamily &f : platform::kDesignedFamilies)
-        if (designed == QLatin1String(f.designed))
+        if (designed == QLatin1String(f.designed) || designed == QLatin1String(f.installed))
             return QString::fromLatin1(f.installed);
     return QString();
 }

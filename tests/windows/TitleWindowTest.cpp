@@ -1,5 +1,6 @@
 #include "windows/TitleWindow.h"
 #include "menu/MenuWindow.h"
+#include "resources/FirstFrames.h"
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
@@ -41,6 +42,17 @@ TEST_F(TitleWindowTest, BlendsInThenFillsTheWorkArea)
     EXPECT_EQ(windows.title->frameGeometry(), workArea());
     EXPECT_TRUE(windows.title->fitting());
     EXPECT_EQ(windows.title->background->geometry(), windows.title->rect());
+}
+
+// The first frame at the designed size is the copy made at build time for exactly this client
+// size, drawn as it is.
+TEST_F(TitleWindowTest, FirstFrameIsTheBuildTimeCopy)
+{
+    showTitle();
+    const QImage copy = titleFirstFrame();
+    ASSERT_EQ(windows.title->background->size(), copy.size());
+    const QImage drawn = windows.title->background->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn, copy);
 }
 
 // After the blend a resize or a move snaps back to the work area.

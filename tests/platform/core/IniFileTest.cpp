@@ -166,6 +166,21 @@ TEST_F(IniFileTest, FileOverTheCapIsLeftAlone)
     EXPECT_EQ(bytes(), big);
 }
 
+// One reading answers every key from the file as it was read, whatever the file becomes (a
+// start reads ten keys and opens the file once); a missing file reads as empty.
+TEST_F(IniFileTest, OneReadingAnswersEveryKey)
+{
+    put("[tool]\nedit1=calm\n[Form7]\nColor=5\n");
+    const IniDocument once = IniFile(path()).read();
+    put("[tool]\nedit1=storm\nedit2=new\n");
+    EXPECT_EQ(once.readString("tool", "edit1", kNone), QStringLiteral("calm"));
+    EXPECT_EQ(once.readInteger("Form7", "Color", 0), 5);
+    EXPECT_EQ(once.find("tool", "edit2"), std::nullopt);
+
+    const IniDocument missing = IniFile(path(QStringLiteral("other.ini"))).read();
+    EXPECT_EQ(missing.readString("tool", "edit1", kNone), kNone);
+}
+
 // Integers: "0x"/"0X" in front reads as "$"; anything that is not an integer gives the default.
 TEST_F(IniFileTest, IntegerReading)
 {
