@@ -2,6 +2,7 @@
 
 #include "platform/core/ExecutableFolder.h"
 #include "platform/core/Places.h"
+#include "stimulation/ModeTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,6 +10,18 @@
 #include <cstring>
 
 namespace {
+
+// A line per mode: its caption, its picture and sound, its flicker rate.
+QString modeLines()
+{
+    QString lines;
+    for (const ModeRow &row : kModeTable)
+        lines += QStringLiteral("  %1 %2 %3  %4 red-green cycles a second\n")
+                     .arg(QString::fromUtf8(row.caption), -24)
+                     .arg(QString::fromLatin1(row.picture), QString::fromLatin1(row.sound))
+                     .arg(cyclesPerSecond(row), 0, 'g', 2);
+    return lines;
+}
 
 void printUsage()
 {
@@ -31,12 +44,15 @@ void printUsage()
                        "  --version  show the version and exit\n"
                        "\n"
                        "Settings file: %1\n"
-                       "Mode pictures and sounds (1.jpg 2.jpg 3.jpg, 1.wav 2.wav 3.wav), the first found of:\n"
+                       "Modes, with the picture and the sound each looks for:\n"
+                       "%3"
+                       "Each file is the first found of:\n"
                        "  the working directory\n"
                        "%2"
                        "\n"
                        "See man mirvane.\n")
-            .arg(settings, QStringLiteral("  ") + places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
+            .arg(settings, QStringLiteral("  ") + places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'),
+                 modeLines());
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
