@@ -1,9 +1,10 @@
 #pragma once
 // The stimulation modes, one row each: the one place a mode is defined. The session takes
 // its rates and files from it, the menu its buttons' captions, the sound generator
-// (resources/ModeSounds.cpp) the pulse of each sound, and `--help` the files' names. What
-// cannot include it is compared with it by tests: the build's list of sound files
-// (CMakeLists.txt), the manual page and the README.
+// (resources/ModeSounds.cpp) the pulse of each sound, and `--help` its list of modes. What
+// cannot include it is held to it: the build's list of sound files (CMakeLists.txt; the
+// generator refuses any other), the manual page and the README (tests/stimulation/
+// ModeTableTest.cpp).
 //
 // Plain C++ with no Qt, so the generator, built before anything else, includes it too.
 
