@@ -17,6 +17,8 @@ const FontSpec kWhite13{"MS Sans Serif", 13, QFont::Normal, QFont::StyleNormal, 
 
 using Border = PanelButton::Border;
 
+QString captionOf(StimulationMode mode) { return QString::fromUtf8(modeRow(mode).caption); }
+
 } // namespace
 
 void MenuWindow::createControls()
@@ -39,11 +41,11 @@ void MenuWindow::createControls()
 
     // clang-format off
     buildPanels<MenuWindow>(this, this, {
-        {&MenuWindow::tranceButton, "tranceButton", {296, 40, 193, 41}, QStringLiteral("Trance relaxation"), colours::skyBlue,
+        {&MenuWindow::tranceButton, "tranceButton", {296, 40, 193, 41}, captionOf(StimulationMode::Trance), colours::skyBlue,
          Border::Single, {"Arial", 13}, &MenuWindow::startTrance},
-        {&MenuWindow::energyButton, "energyButton", {296, 88, 193, 41}, QStringLiteral("Energy and cheerfulness"), colours::skyBlue,
+        {&MenuWindow::energyButton, "energyButton", {296, 88, 193, 41}, captionOf(StimulationMode::Energy), colours::skyBlue,
          Border::Single, kModeFont, &MenuWindow::startEnergy},
-        {&MenuWindow::meditationButton, "meditationButton", {296, 136, 193, 41}, QStringLiteral("Meditation and creativ"), colours::skyBlue,
+        {&MenuWindow::meditationButton, "meditationButton", {296, 136, 193, 41}, captionOf(StimulationMode::Meditation), colours::skyBlue,
          Border::Single, kModeFont, &MenuWindow::startMeditation},
         {&MenuWindow::playSoundButton, "playSoundButton", {240, 88, 49, 41}, QStringLiteral("Play"), colours::lime, Border::Single, kFormFont,
          &MenuWindow::playModeSound},

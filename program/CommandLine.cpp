@@ -2,6 +2,7 @@
 
 #include "platform/core/ExecutableFolder.h"
 #include "program/SettingsFormat.h"
+#include "stimulation/ModeTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,18 @@
 using platform::StartOptions;
 
 namespace {
+
+// A line per mode: its caption, its picture and sound, its flicker rate.
+QString modeLines()
+{
+    QString lines;
+    for (const ModeRow &row : kModeTable)
+        lines += QStringLiteral("  %1 %2 %3  %4 red-green cycles a second\n")
+                     .arg(QString::fromUtf8(row.caption), -24)
+                     .arg(QString::fromLatin1(row.picture), QString::fromLatin1(row.sound))
+                     .arg(cyclesPerSecond(row), 0, 'g', 2);
+    return lines;
+}
 
 bool namesDisplay(const QByteArray &argument)
 {
@@ -39,13 +52,16 @@ void printUsage(const StartOptions &options)
                        "  --version  show the version and exit\n"
                        "\n"
                        "Settings file: %1\n"
-                       "Mode pictures and sounds (1.jpg 2.jpg 3.jpg, 1.wav 2.wav 3.wav), the first found of:\n"
+                       "Modes, with the picture and the sound each looks for:\n"
+                       "%3"
+                       "Each file is the first found of:\n"
                        "  the working directory\n"
                        "%2"
                        "\n"
                        "See man mirvane.\n")
             .arg(settings,
-                 QStringLiteral("  ") + options.places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'));
+                 QStringLiteral("  ") + options.places.dataFolders.join(QStringLiteral("\n  ")) + QLatin1Char('\n'),
+                 modeLines());
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 

@@ -14,21 +14,6 @@ const QString kDigitRow = QStringLiteral("01234567890123456789012345678901234567
 
 namespace {
 
-struct ModePreset {
-    int halfPeriodMs; // how long the overlay stays red, and then green
-    const char *picture;
-    const char *sound;
-};
-
-// One row per mode, in the order of StimulationSession::Mode.
-const ModePreset kModes[] = {
-    {225, "1.jpg", "1.wav"}, // "Trance relaxation"
-    {60, "2.jpg", "2.wav"},  // "Energy and cheerfulness": about eight red-green periods a second
-    {125, "3.jpg", "3.wav"}, // "Meditation and creativ"
-};
-
-const ModePreset &presetOf(StimulationSession::Mode mode) { return kModes[int(mode)]; }
-
 constexpr int kModeOpacity = 100;
 constexpr int kDigitRowMs = 400;  // the digit row between flashes
 constexpr int kSuggestionMs = 50; // the suggestion text's flash
@@ -88,16 +73,16 @@ void StimulationSession::holdScreen(bool held)
 
 void StimulationSession::start(Mode which)
 {
-    const ModePreset &mode = presetOf(which);
+    const ModeRow &mode = modeRow(which);
     // First, so the screen stays on whatever step below is refused: the windows are up.
     holdScreen(true);
     m_view.showWindows(); // the overlay last, so it lies above the picture window
     m_view.setOverlayOpacity(kModeOpacity);
     m_redPhaseTimer.setEnabled(true);
-    m_redPhaseTimer.setInterval(mode.halfPeriodMs);
-    m_greenPhaseTimer.setInterval(mode.halfPeriodMs);
+    m_redPhaseTimer.setInterval(mode.redMs);
+    m_greenPhaseTimer.setInterval(mode.greenMs);
     showRedPhase();
-    // Without a picture the window keeps the one it has. All the presets' pictures are JPEG
+    // Without a picture the window keeps the one it has. All the modes' pictures are JPEG
     // files.
     const ModeFiles files = findModeFiles(mode.picture, mode.sound);
     if (!files.picture.isEmpty())
@@ -107,7 +92,7 @@ void StimulationSession::start(Mode which)
     playLooping(files.sound);
 }
 
-void StimulationSession::playSound() { playLooping(findModeFiles(nullptr, presetOf(Mode::Energy).sound).sound); }
+void StimulationSession::playSound() { playLooping(findModeFiles(nullptr, modeRow(Mode::Energy).sound).sound); }
 void StimulationSession::stopSound() { playLooping(QString()); }
 
 void StimulationSession::overlayClicked()

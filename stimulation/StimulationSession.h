@@ -11,6 +11,7 @@
 // leaves the procedure, and whatever called it, at that very step.
 
 #include "platform/core/Timer.h"
+#include "stimulation/ModeTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +30,7 @@ class StimulationView;
 
 class StimulationSession {
 public:
-    enum class Mode { Trance, Energy, Meditation };
+    using Mode = StimulationMode; // its rates and files: kModeTable
 
     // `suggestion` gives the text to flash, read afresh at every flash; the modes' files are
     // looked up in the working directory, then in `modeFolders`, as that list stands at each

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <atomic>
 
 namespace platform {
 
@@ -60,5 +61,13 @@ void postToMainThread(std::function<void()> call)
 namespace bounded_call_detail {
 void prepareLateDelivery() { ensureReceiver(); }
 } // namespace bounded_call_detail
+
+namespace {
+std::atomic<long long> s_leastBoundMs{0};
+} // namespace
+
+void setLeastBoundForTests(std::chrono::milliseconds least) { s_leastBoundMs = least.count(); }
+
+std::chrono::milliseconds bounded_call_detail::leastBound() { return std::chrono::milliseconds(s_leastBoundMs.load()); }
 
 } // namespace platform

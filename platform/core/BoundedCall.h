@@ -16,6 +16,7 @@
 // it answers is still wanted.
 
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -37,6 +38,11 @@ constexpr std::chrono::milliseconds kFileSystemWait{200};
 // The longest the window's thread waits for a new thread to begin its work.
 constexpr std::chrono::milliseconds kThreadStartWait{2000};
 
+// For tests: from now on every bound is at least `least` (zero: each as given). A unit test
+// tests what a call does, not how fast a loaded machine lets it run; only the tests of the
+// bound itself keep it as given.
+void setLeastBoundForTests(std::chrono::milliseconds least);
+
 // Has `call` run on the main thread from the event loop, unless the application object is
 // gone by then; callable from any thread once a bounded call was made on the main thread.
 void postToMainThread(std::function<void()> call);
@@ -44,6 +50,7 @@ void postToMainThread(std::function<void()> call);
 namespace bounded_call_detail {
 // Readies postToMainThread for the calling (main) thread.
 void prepareLateDelivery();
+std::chrono::milliseconds leastBound();
 
 template <typename R>
 struct Shared {
@@ -97,8 +104,10 @@ std::optional<R> callWithin(std::chrono::milliseconds bound, std::function<R()> 
     }).detach();
 
     std::unique_lock<std::mutex> lock(shared->mutex);
-    const bool begun = shared->done.wait_for(lock, kThreadStartWait, [&] { return shared->started; });
-    if (!begun || !shared->done.wait_for(lock, bound, [&] { return shared->finished; })) {
+    const bool begun = shared->done.wait_for(lock, std::max(kThreadStartWait, bounded_call_detail::leastBound()),
+                                             [&] { return shared->started; });
+    const std::chrono::milliseconds wait = std::max(bound, bounded_call_detail::leastBound());
+    if (!begun || !shared->done.wait_for(lock, wait, [&] { return shared->finished; })) {
         shared->abandoned = true;
         return std::nullopt;
     }

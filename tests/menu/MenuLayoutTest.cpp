@@ -69,8 +69,8 @@ TEST_F(MenuLayout, KeyboardFocusOrder)
 {
     windows.menu->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(windows.menu));
-    QTest::qWait(1); // the first focus is given once the window is up
-    EXPECT_EQ(QApplication::focusWidget(), windows.menu->suggestionEdit);
+    // The first focus is given once the window is up.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == windows.menu->suggestionEdit; }));
     QWidget *expected[] = {windows.menu->playList, windows.menu->folderTree, windows.menu->replayAll,
                            windows.menu->suggestionEdit};
     for (QWidget *next : expected) {

@@ -29,15 +29,22 @@ bool processEventsUntil(Done done)
     return true;
 }
 
+// The bounds as given, not widened as for the other tests (tests/support/main.cpp).
+class BoundedCall : public ::testing::Test {
+protected:
+    BoundedCall() { platform::setLeastBoundForTests(std::chrono::milliseconds(0)); }
+    ~BoundedCall() override { platform::setLeastBoundForTests(std::chrono::seconds(30)); }
+};
+
 } // namespace
 
-TEST(BoundedCall, AResultInTimeComesBackAndAFailureIsRaisedAgain)
+TEST_F(BoundedCall, AResultInTimeComesBackAndAFailureIsRaisedAgain)
 {
     EXPECT_EQ(callWithin<int>(5s, [] { return 42; }), std::optional<int>(42));
     EXPECT_THROW(callWithin<int>(5s, []() -> int { throw std::runtime_error("unreadable"); }), std::runtime_error);
 }
 
-TEST(BoundedCall, ALateResultReachesTheMainThreadThroughTheEventLoop)
+TEST_F(BoundedCall, ALateResultReachesTheMainThreadThroughTheEventLoop)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -65,7 +72,7 @@ TEST(BoundedCall, ALateResultReachesTheMainThreadThroughTheEventLoop)
     EXPECT_EQ(lateThread, QCoreApplication::instance()->thread());
 }
 
-TEST(BoundedCall, ALateFailureIsDropped)
+TEST_F(BoundedCall, ALateFailureIsDropped)
 {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/SessionBus.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -99,8 +100,12 @@ RecordingServices::~RecordingServices()
     if (!m_process->waitForFinished(3000))
         m_process->kill();
     m_process->waitForFinished(3000);
-    // Its names leave the bus with it; the next test must not find them.
-    QTest::qWait(50);
+    // Its names leave the bus with it, all at once as the daemon sees it go: the next test
+    // must not find them.
+    const std::optional<QDBusConnection> bus =
+        m_onSystemBus ? platform::desktop::systemBus() : platform::desktop::sessionBus();
+    if (bus && !m_busName.isEmpty())
+        QTest::qWaitFor([&] { return !bus->interface()->isServiceRegistered(m_busName).value(); }, 30000);
 }
 
 QStringList RecordingServices::holds()

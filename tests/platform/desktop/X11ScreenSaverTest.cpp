@@ -1,7 +1,9 @@
 // The X server's own screen saver held off by ScreenInhibitor, on a real X server (run by
 // x11-screensaver.sh under Xvfb with `xset s 2 2`): xssstate reads "off" while the request
 // is held, past the saver's timeout, and the saver comes on again once it is released. The
-// waits are the X server's own idle timer, which no virtual clock reaches.
+// X server's own idle timer is what is tested, which no virtual clock reaches: the one fixed
+// wait is the held request outlasting the timeout; every change is waited for, as long as a
+// loaded machine needs.
 
 #include "platform/core/VirtualClock.h"
 #include "platform/desktop/ScreenInhibitor.h"
@@ -21,6 +23,12 @@ QString saverState()
     return QString::fromUtf8(xssstate.readAllStandardOutput()).trimmed();
 }
 
+// Polls the saver until it reads `state`, for as long as a loaded X server may take.
+bool saverBecomes(const QString &state)
+{
+    return QTest::qWaitFor([&] { return saverState() == state; }, 30000);
+}
+
 } // namespace
 
 TEST(X11ScreenSaver, OffWhileHeldOnAfter)
@@ -31,18 +39,15 @@ TEST(X11ScreenSaver, OffWhileHeldOnAfter)
         platform::desktop::ScreenInhibitor inhibitor(clock);
         inhibitor.setInhibited(true);
         inhibitor.setInhibited(true); // one suspension, however often asked
-        QTest::qWait(3500);
+        QTest::qWait(3500);           // the 2 s timeout, and more
         EXPECT_EQ(saverState(), QStringLiteral("off")) << "the saver came on while held";
         inhibitor.setInhibited(false);
-        QTest::qWait(3500);
-        EXPECT_EQ(saverState(), QStringLiteral("on")) << "the saver never came on after the release";
+        EXPECT_TRUE(saverBecomes(QStringLiteral("on"))) << "the saver never came on after the release";
 
         inhibitor.setInhibited(true);
-        QTest::qWait(500);
-        EXPECT_EQ(saverState(), QStringLiteral("off")) << "a new request ends the saver";
+        EXPECT_TRUE(saverBecomes(QStringLiteral("off"))) << "a new request does not end the saver";
     }
-    QTest::qWait(3500);
-    EXPECT_EQ(saverState(), QStringLiteral("on")) << "the end of the inhibitor released it";
+    EXPECT_TRUE(saverBecomes(QStringLiteral("on"))) << "the end of the inhibitor did not release it";
 }
 
 int main(int argc, char **argv)

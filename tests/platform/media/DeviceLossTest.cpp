@@ -50,8 +50,6 @@ std::string programLines()
     return out;
 }
 
-void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // A 16-bit stereo sine tone at 44.1 kHz: the output's own format, so nothing is converted.
 QByteArray wavTone(int ms, int hz)
 {
@@ -145,6 +143,7 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
         {"stopped", [](SdlMediaDevice &d) { d.stop(); }, false},
         {"stopped, then played", [](SdlMediaDevice &d) { d.stop(), d.play(); }, true},
     };
+    disk.inRealTime(); // the loss must come part-way through the track
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ::testing::internal::CaptureStderr();
@@ -152,8 +151,9 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
         ASSERT_LT(held, 700);
         clock.advance(AudioOutput::kRetryMs);
         EXPECT_TRUE(AudioOutput::lost());
-        // Long enough for the rest of the track had it played on.
-        sleepMs(60);
+        // Long enough for the rest of the track had it played on. Nothing plays while the
+        // output is closed, so there is nothing to wait for: real time itself is the test.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 - held + 100));
         EXPECT_TRUE(device.isOpen());
         EXPECT_EQ(device.position(), held);
         c.whileAway(device);
@@ -166,9 +166,11 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
         if (c.playsWhenBack) {
             ASSERT_TRUE(waitUntil([&] { return device.position() == device.length(); }));
             // From where it was, not from the start again.
+            EXPECT_TRUE(waitUntil([&] { return disk.heardMs() >= 1000 - held - 150; }));
             EXPECT_NEAR(disk.heardMs(), 1000 - held, 150);
         } else {
-            sleepMs(30);
+            const int backAt = disk.writtenMs();
+            ASSERT_TRUE(waitUntil([&] { return disk.writtenMs() > backAt + 300; }));
             EXPECT_EQ(device.position(), held);
             EXPECT_FALSE(Mix_PlayingMusic());
         }

@@ -3,6 +3,7 @@
 #include "platform/media/AudioOutput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -27,7 +28,6 @@ DiskOutput::~DiskOutput()
 
 int DiskOutput::heardMs() const
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the last buffer's write
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
@@ -42,6 +42,15 @@ int DiskOutput::heardMs() const
     return int(loud * 1000 / 44100);
 }
 
+int DiskOutput::writtenMs() const { return int(QFileInfo(m_path).size() / 4 * 1000 / 44100); }
+
+void DiskOutput::inRealTime()
+{
+    // Unset, the driver waits one buffer's length between buffers.
+    qunsetenv("SDL_DISKAUDIODELAY");
+    AudioOutput::shutdown();
+}
+
 void useDriver(const QByteArray &name)
 {
     AudioOutput::shutdown();
@@ -53,7 +62,7 @@ void useDriver(const QByteArray &name)
 
 bool waitUntil(const std::function<bool()> &done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

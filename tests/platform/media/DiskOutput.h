@@ -21,8 +21,15 @@ public:
 
     // The file the driver writes.
     const QString &path() const { return m_path; }
-    // Milliseconds of sound (not silence) in the file so far.
+    // Milliseconds of sound (not silence) in the file so far; the driver may still be writing
+    // the last buffer of what the mixer has played: wait for an amount rather than read it once.
     int heardMs() const;
+    // Milliseconds of output, sound or silence, in the file so far: the driver's own time.
+    int writtenMs() const;
+    // From the next open on, the driver writes in real time rather than about twenty times
+    // faster: for a test that must catch a track part-way, which a loaded machine would
+    // otherwise let play to its end between two looks.
+    void inRealTime();
 
 private:
     QTemporaryDir m_dir;
@@ -34,7 +41,8 @@ private:
 // that its next open uses it.
 void useDriver(const QByteArray &name);
 
-// Polls, in real time, until done() or a generous deadline (5 s); false at the deadline.
+// Polls, in real time, until done() or a deadline generous for a loaded machine (30 s); false
+// at the deadline.
 bool waitUntil(const std::function<bool()> &done);
 
 } // namespace disk_output

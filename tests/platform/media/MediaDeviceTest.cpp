@@ -71,6 +71,7 @@ TEST_F(SdlDevice, PlaysEveryTrackToItsEnd)
         const char *file;
         int heardAtLeastMs;
     } rows[] = {{"tone-1s.mp3", 900}, {"vbr-no-xing.mp3", 1400}, {"truncated.mp3", 850}};
+    disk.inRealTime(); // so that a look at the position catches the middle of a track
     for (const auto &row : rows) {
         SCOPED_TRACE(row.file);
         QFile::resize(disk.path(), 0);
@@ -88,7 +89,7 @@ TEST_F(SdlDevice, PlaysEveryTrackToItsEnd)
         }));
         EXPECT_TRUE(sawMiddle);
         EXPECT_FALSE(Mix_PlayingMusic()) << "the end was reported while the decoder still played";
-        EXPECT_GE(disk.heardMs(), row.heardAtLeastMs);
+        EXPECT_TRUE(waitUntil([&] { return disk.heardMs() >= row.heardAtLeastMs; })) << disk.heardMs();
         EXPECT_EQ(device.position(), length);
     }
 }
@@ -97,6 +98,7 @@ TEST_F(SdlDevice, PlaysEveryTrackToItsEnd)
 // reached, play starts from the beginning again.
 TEST_F(SdlDevice, StopKeepsThePositionAndPlayRewindsAtTheEnd)
 {
+    disk.inRealTime(); // the stop must come part-way through the track
     device.open(fixture("tone-1s.mp3"));
     device.play();
     ASSERT_TRUE(waitUntil([&] { return device.position() >= 300; }));
@@ -104,7 +106,8 @@ TEST_F(SdlDevice, StopKeepsThePositionAndPlayRewindsAtTheEnd)
     const qint32 stoppedAt = device.position();
     EXPECT_TRUE(device.isOpen());
     EXPECT_LT(stoppedAt, device.length());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const int stoppedAtOutput = disk.writtenMs();
+    ASSERT_TRUE(waitUntil([&] { return disk.writtenMs() > stoppedAtOutput + 100; }));
     EXPECT_EQ(device.position(), stoppedAt);
     EXPECT_FALSE(Mix_PlayingMusic());
 

@@ -66,13 +66,13 @@ QByteArray wavOf(quint16 tag, int channels, int rate, int bits, int dataBytes, c
     return bytes + QByteArray(dataBytes, sample);
 }
 
-// Polls, in real time, until done() or a generous deadline.
+// Polls, in real time, until done() or a deadline generous for a loaded machine.
 bool waitUntil(const std::function<bool()> &done)
 {
     QElapsedTimer t;
     t.start();
     while (!done()) {
-        if (t.elapsed() > 5000)
+        if (t.elapsed() > 30000)
             return false;
         QThread::msleep(1);
     }

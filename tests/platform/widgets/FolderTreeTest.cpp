@@ -5,6 +5,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -194,7 +195,10 @@ TEST(FolderTreeModel, ClosingAbandonsAStuckRead)
     EXPECT_FALSE(rescued) << "closing waited for the read";
     *release = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return returned->load(); }, 5000));
-    QTest::qWait(10); // a result posted to the model that is gone must come to nothing
+    // The reader's thread has ended once it let go of its copy of the lister (and so of
+    // `returned`); a result it posted to the model that is gone must then come to nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.use_count() == 2; }, 30000)); // here and in `stuck`
+    QCoreApplication::sendPostedEvents();
 }
 
 // A folder's sub-folders are read when it is first expanded, and then never again: a folder
@@ -268,7 +272,8 @@ TEST_F(FolderTreeTest, RenameInPlace)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Alpha"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.data().toString() == QStringLiteral("Alpha"); }));
+    QCoreApplication::sendPostedEvents(); // any report of it
 
     EXPECT_TRUE(QFileInfo(QFile::decodeName(desktop + "/Alpha/inner")).isDir());
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(desktop + "/A")));
@@ -289,7 +294,9 @@ TEST_F(FolderTreeTest, RenameFailures)
     EXPECT_FALSE(model.setData(a2, QStringLiteral("../escaped"), Qt::EditRole));
     EXPECT_FALSE(model.setData(a2, QString(), Qt::EditRole));
     EXPECT_FALSE(model.setData(a2, QStringLiteral("a2"), Qt::EditRole));
-    QTest::qWait(1); // the reports come once the editor would have closed
+    // The reports come once the editor would have closed: posted, in order.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return services.errors->messages.size() >= 2; }));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(services.errors->messages, (QStringList{"Rename to b failed.", "Rename to ../escaped failed."}));
     EXPECT_TRUE(QFileInfo(QFile::decodeName(desktop + "/a2")).isDir());
     EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(base + "/escaped")));

@@ -4,6 +4,7 @@
 #include "platform/widgets/ListBox.h"
 #include "platform/core/Error.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,8 +97,9 @@ TEST_F(ListBoxTest, ChangesFromCodeAreSilent)
     list.setItemIndex(-1);
     EXPECT_EQ(list.itemIndex(), -1);
     list.setFocus();
-    QTest::qWait(1);
-    EXPECT_EQ(list.itemIndex(), -1); // focus alone selects nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    QCoreApplication::sendPostedEvents(); // whatever the focus set off
+    EXPECT_EQ(list.itemIndex(), -1);      // focus alone selects nothing
     list.clear();
     list.addItems({"a.mp3"});
     list.setItemIndex(0);
