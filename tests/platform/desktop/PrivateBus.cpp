@@ -105,7 +105,7 @@ RecordingServices::~RecordingServices()
     const std::optional<QDBusConnection> bus =
         m_onSystemBus ? platform::desktop::systemBus() : platform::desktop::sessionBus();
     if (bus && !m_busName.isEmpty())
-        QTest::qWaitFor([&] { return !bus->interface()->isServiceRegistered(m_busName).value(); }, 30000);
+        (void)QTest::qWaitFor([&] { return !bus->interface()->isServiceRegistered(m_busName).value(); }, 30000);
 }
 
 QStringList RecordingServices::holds()

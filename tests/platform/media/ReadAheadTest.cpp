@@ -176,8 +176,9 @@ TEST_F(ReadAheadTest, GivesTheStreamAsItIs)
         const int readsAtStart = int(control->readsSoFar().size());
         EXPECT_EQ(readAlong(*r, c.begin, c.step), pattern(c.size).mid(c.begin, c.end - c.begin));
         EXPECT_TRUE(r->endsAt(c.end));
-        if (c.end - c.begin <= smallSizes().head + smallSizes().tail)
+        if (c.end - c.begin <= smallSizes().head + smallSizes().tail) {
             EXPECT_EQ(int(control->readsSoFar().size()), readsAtStart);
+        }
     }
 }
 
