@@ -105,15 +105,16 @@ pid=$!
 title=$(wait_for 'Mirvane ' 20) || fail "the title window never appeared: $(cat "$work/out.log")"
 read -r tx ty tw th <<<"$title"
 # The fade: the desktop's grey at first, the window's own pixels later, and between them in
-# between, at the middle of the window.
+# between, at the middle of the window. The first look is as soon as the window is seen: on a
+# loaded machine the compositor's list and the screenshot each take a while, and a first look
+# half a second later came when the fade was nearly half done.
 cx=$(( tx + tw / 2 )) cy=$(( ty + th / 2 ))
-sleep 0.5
 early=$(pixel "$cx" "$cy")
 sleep 2.5
 middle=$(pixel "$cx" "$cy")
 sleep 2.5
 late=$(pixel "$cx" "$cy")
-echo "the title window's middle at about 0.5, 3 and 5.5 s: $early $middle $late"
+echo "the title window's middle at about 0, 2.5 and 5 s after it was seen: $early $middle $late"
 awk -v a="$(tr -dc '0-9,' <<<"$early")" -v b="$(tr -dc '0-9,' <<<"$middle")" -v c="$(tr -dc '0-9,' <<<"$late")" 'BEGIN {
   split(a, x, ","); split(b, y, ","); split(c, z, ",")
   far = 0
@@ -123,7 +124,7 @@ awk -v a="$(tr -dc '0-9,' <<<"$early")" -v b="$(tr -dc '0-9,' <<<"$middle")" -v 
     if (y[i] < lo - 3 || y[i] > hi + 3) exit 1
   }
   exit far ? 0 : 1 }' || fail "the title window did not fade in: $early, $middle, $late"
-sleep 3 # the end of the fade, after which the title window would fill a work area
+sleep 3.5 # the end of the fade, after which the title window would fill a work area
 read -r _ _ tw th <<<"$(window_rect 'Mirvane ')"
 
 click $(( tx + 377 )) $(( ty + 524 ))
