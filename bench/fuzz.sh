@@ -79,7 +79,7 @@ media_sources=(platform/media/AudioOutput.cpp platform/media/DecodedSound.cpp pl
   platform/media/SdlApi.cpp platform/media/SdlFile.cpp platform/media/SdlMediaDevice.cpp
   platform/media/ReadAhead.cpp platform/media/ReadAheadMusic.cpp
   platform/media/SdlSoundPlayer.cpp platform/media/WavLayout.cpp platform/media/Id3Layout.cpp platform/media/AudioOutputWatch.cpp
-  platform/media/PulseOutputProbe.cpp platform/core/Timer.cpp platform/core/TimerQueue.cpp platform/core/Guard.cpp
+  platform/media/PulseOutputProbe.cpp platform/media/PipeWireOutputProbe.cpp platform/core/Timer.cpp platform/core/TimerQueue.cpp platform/core/Guard.cpp
   platform/core/ErrorText.cpp platform/core/BoundedCall.cpp platform/core/RegularFile.cpp)
 for target in $targets; do
   case $target in

@@ -20,11 +20,10 @@ void PictureView::setPicture(std::shared_ptr<Picture> picture)
         m_picture->setRedrawRequest(nullptr);
     m_picture = std::move(picture);
     // Posted to the view's thread; cleared before the view goes away, so the view is there.
-    if (m_picture)
-        m_picture->setRedrawRequest([this] {
-            QMetaObject::invokeMethod(
-                this, [this] { update(); }, Qt::QueuedConnection);
-        });
+    if (m_picture) {
+        const auto redraw = [this] { update(); };
+        m_picture->setRedrawRequest([this, redraw] { QMetaObject::invokeMethod(this, redraw, Qt::QueuedConnection); });
+    }
     update();
 }
 
