@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+class PlayerView;
 class StimulationView;
 struct ProgramWindows;
 
@@ -113,6 +114,8 @@ private:
     const ProgramWindows &m_windows;
     std::unique_ptr<StimulationView> m_stimulationView;
     std::unique_ptr<StimulationSession> m_stimulation;
+    // The player's view of the widgets above; the player never touches it as it is destroyed.
+    std::unique_ptr<PlayerView> m_playerView;
     // The player as the desktop's media keys and panels drive it.
     std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
     bool m_activatedOnce = false;

@@ -4,6 +4,7 @@
 #include "menu/MenuWindow.h"
 
 #include "menu/PlayerRemote.h"
+#include "menu/PlayerWidgets.h"
 #include "platform/application/Application.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/FileSearch.h"
@@ -18,9 +19,9 @@ using namespace platform;
 void MenuWindow::createPlayer()
 {
     Application &app = Application::instance();
-    player = std::make_unique<FolderPlayer>(
-        app.clock(), app.services().mediaDevice.get(), *app.services().messageDialog, app.title(),
-        FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
+    m_playerView = std::make_unique<PlayerWidgets>(*playList, *trackName, *elapsedTime, *playStopButton, *replayAll);
+    player = std::make_unique<FolderPlayer>(app.clock(), app.services().mediaDevice.get(),
+                                            *app.services().messageDialog, app.title(), *m_playerView);
     m_playerRemote = std::make_unique<PlayerRemote>(*player, m_windows);
     player->setOnChange([this] { onPlayerChanged(); });
     // "Replay all" decides whether the ends of the list wrap for next and previous.
