@@ -3,8 +3,8 @@
 // colour choosers, the Licence button and the start counter.
 //
 // Its handlers are split by subject: the layout (MenuLayout.cpp), the mode buttons
-// (StimulationModes.cpp, which hand the modes to the StimulationSession the window owns), the
-// play list and the player's controls (MusicPlayer.cpp, which hands them to FolderPlayer), the
+// (MenuModeButtons.cpp, which hand the modes to the StimulationSession the window owns), the
+// play list and the player's controls (MenuPlayList.cpp, which hands them to FolderPlayer), the
 // settings and colours (MenuSettings.cpp).
 
 #include "menu/FolderPlayer.h"
