@@ -106,7 +106,6 @@ private:
     void createComponents();
     void startMode(StimulationSession::Mode mode);
     void createPlayer();
-    void onPlayerChanged();
     // The play list filled with a folder's listing, its first entry selected and shown.
     void showTracks(const std::vector<QByteArray> &names);
     void fillList(const std::vector<QByteArray> &names);
