@@ -4,11 +4,6 @@
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Error.h"
 #include "platform/core/Guard.h"
-#include "platform/widgets/FlatButton.h"
-#include "platform/widgets/Label.h"
-#include "platform/widgets/ListBox.h"
-
-#include <QCheckBox>
 
 using namespace platform;
 
@@ -37,8 +32,8 @@ FolderPlayer::Track withTags(FolderPlayer::Track track, const TrackTags &tags)
 } // namespace
 
 FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &messages, const QString &title,
-                           const Controls &controls)
-    : m_controls(controls),
+                           PlayerView &view)
+    : m_view(view),
       m_messages(messages),
       m_title(title),
       m_tick(std::make_unique<Timer>(clock, handler(this, &FolderPlayer::tick))),
@@ -46,7 +41,7 @@ FolderPlayer::FolderPlayer(Clock &clock, MediaDevice *device, MessageDialog &mes
       m_media(device)
 {
     m_lateOpenTimer->setInterval(kLateOpenMs);
-    m_controls.playStopButton->setCaption(QStringLiteral("Play")); // Idle
+    m_view.showButtonCaption(QStringLiteral("Play")); // Idle
 }
 
 FolderPlayer::~FolderPlayer() = default;
@@ -56,7 +51,7 @@ void FolderPlayer::setState(State state)
     m_state = state;
     // The button plays only while it reads exactly "Play", which is only ever in Idle: the
     // two Stop states differ in what plays, not in what a click does.
-    m_controls.playStopButton->setCaption(state == State::Idle ? QStringLiteral("Play") : QStringLiteral("Stop"));
+    m_view.showButtonCaption(state == State::Idle ? QStringLiteral("Play") : QStringLiteral("Stop"));
     notify();
 }
 
@@ -68,19 +63,17 @@ void FolderPlayer::notify()
 
 void FolderPlayer::playClickedEntry()
 {
-    ListBox *list = m_controls.playList;
-    m_controls.trackName->setCaption(list->itemText(list->itemIndex()));
+    m_view.showTrackName(m_view.entryText(m_view.selectedEntry()));
     playSelected();
 }
 
 void FolderPlayer::playSelected()
 {
-    ListBox *list = m_controls.playList;
-    const int index = list->itemIndex();
+    const int index = m_view.selectedEntry();
     // With nothing selected this raises the list's index error, and nothing changes.
-    const QString title = list->itemText(index);
-    m_controls.trackName->setCaption(title);
-    const QByteArray name = list->itemName(index);
+    const QString title = m_view.entryText(index);
+    m_view.showTrackName(title);
+    const QByteArray name = m_view.entryName(index);
     // The device opens folder, "/" and name; the folder already ends in "/", so its file name
     // holds two, which the file system reads as one. That name is never shown: the desktop is
     // told `path`, with one.
@@ -212,7 +205,7 @@ void FolderPlayer::tick()
     } else {
         ++m_elapsedSeconds;
     }
-    m_controls.elapsedTime->setCaption(elapsedText(m_elapsedMinutes, m_elapsedSeconds));
+    m_view.showElapsed(elapsedText(m_elapsedMinutes, m_elapsedSeconds));
 
     // The device reports the position equal to the length once its decoder has finished,
     // so this sees the end of every track, whatever length the file claimed. The position is
@@ -256,14 +249,13 @@ void FolderPlayer::advanceTellingTheDesktop()
 
 void FolderPlayer::advance()
 {
-    ListBox *list = m_controls.playList;
-    const int index = list->itemIndex();
-    const int last = list->count() - 1;
+    const int index = m_view.selectedEntry();
+    const int last = m_view.entryCount() - 1;
     if (index < last) {
-        list->setItemIndex(index + 1);
+        m_view.selectEntry(index + 1);
         playSelected();
-    } else if (index == last && m_controls.replayAll->isChecked()) {
-        list->setItemIndex(0);
+    } else if (index == last && m_view.replayAll()) {
+        m_view.selectEntry(0);
         playSelected();
     }
 }
@@ -284,14 +276,13 @@ void FolderPlayer::stop()
 
 int FolderPlayer::neighbour(int from, int step) const
 {
-    const ListBox *list = m_controls.playList;
-    const int count = list->count();
+    const int count = m_view.entryCount();
     const int index = from + step;
     if (count == 0)
         return -1;
     if (index >= 0 && index < count)
         return index;
-    if (!m_controls.replayAll->isChecked())
+    if (!m_view.replayAll())
         return -1;
     return step > 0 ? 0 : count - 1;
 }
@@ -299,7 +290,7 @@ int FolderPlayer::neighbour(int from, int step) const
 void FolderPlayer::skip(int entries)
 {
     const int step = entries > 0 ? +1 : -1;
-    int index = m_controls.playList->itemIndex();
+    int index = m_view.selectedEntry();
     bool moved = false;
     for (int left = entries > 0 ? entries : -entries; left > 0; --left) {
         const int to = neighbour(index, step);
@@ -310,25 +301,24 @@ void FolderPlayer::skip(int entries)
     }
     if (!moved)
         return;
-    m_controls.playList->setItemIndex(index);
+    m_view.selectEntry(index);
     playClickedEntry();
 }
 
-bool FolderPlayer::canPlay() const { return m_controls.playList->itemIndex() >= 0; }
-bool FolderPlayer::canGoNext() const { return neighbour(m_controls.playList->itemIndex(), +1) >= 0; }
-bool FolderPlayer::canGoPrevious() const { return neighbour(m_controls.playList->itemIndex(), -1) >= 0; }
-int FolderPlayer::entryCount() const { return m_controls.playList->count(); }
+bool FolderPlayer::canPlay() const { return m_view.selectedEntry() >= 0; }
+bool FolderPlayer::canGoNext() const { return neighbour(m_view.selectedEntry(), +1) >= 0; }
+bool FolderPlayer::canGoPrevious() const { return neighbour(m_view.selectedEntry(), -1) >= 0; }
+int FolderPlayer::entryCount() const { return m_view.entryCount(); }
 
 FolderPlayer::Track FolderPlayer::currentTrack() const
 {
     Track track = m_playing;
     if (m_state != State::Playing || track.index < 0) {
         // What a play would start: the selected entry.
-        const ListBox *list = m_controls.playList;
-        const int index = list->itemIndex();
-        if (index < 0 || index >= list->count())
+        const int index = m_view.selectedEntry();
+        if (index < 0 || index >= m_view.entryCount())
             return Track{};
-        track = Track{index, list->itemText(index), m_folder + list->itemName(index), -1};
+        track = Track{index, m_view.entryText(index), m_folder + m_view.entryName(index), -1};
         // Its length and tags are known while the device still has that file open (stopped,
         // or at the end of the list).
         if (m_playing.index < 0 || track.path != m_playing.path)

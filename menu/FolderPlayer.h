@@ -8,9 +8,10 @@
 //   Playing  a track plays and the tick runs; the button reads "Stop"
 //   Ended    nothing plays, yet the button still reads "Stop": the list ended without
 //            "Replay all", or a track failed to open after a play; one click ends the state
-// The player does not own the controls it drives; the menu window makes them and hands
-// them over before the play list is first filled.
+// The player does not own the view it drives (PlayerView): the list's entries and selection
+// are the view's, and the player reads them as it needs them.
 
+#include "menu/PlayerView.h"
 #include "platform/core/Timer.h"
 #include "platform/desktop/RemotePlayer.h"
 #include "platform/media/MediaPlayer.h"
@@ -21,13 +22,8 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-
 namespace platform {
 class Clock;
-class FlatButton;
-class Label;
-class ListBox;
 class MediaDevice;
 class MessageDialog;
 } // namespace platform
@@ -36,20 +32,12 @@ class FolderPlayer {
 public:
     enum class State { Idle, Playing, Ended };
 
-    struct Controls {
-        platform::ListBox *playList;
-        platform::Label *trackName;
-        platform::Label *elapsedTime;
-        platform::FlatButton *playStopButton;
-        QCheckBox *replayAll;
-    };
-
     // What a track is known as while it plays, or before it plays: its path has folder and
     // name with one separator between them.
     using Track = platform::desktop::RemoteTrack;
 
     FolderPlayer(platform::Clock &clock, platform::MediaDevice *device, platform::MessageDialog &messages,
-                 const QString &title, const Controls &controls);
+                 const QString &title, PlayerView &view);
     ~FolderPlayer();
     FolderPlayer(const FolderPlayer &) = delete;
     FolderPlayer &operator=(const FolderPlayer &) = delete;
@@ -137,7 +125,7 @@ private:
     // there is none.
     int neighbour(int from, int step) const;
 
-    Controls m_controls;
+    PlayerView &m_view;
     platform::MessageDialog &m_messages;
     QString m_title;
     std::unique_ptr<platform::Timer> m_tick;

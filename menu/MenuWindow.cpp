@@ -1,8 +1,9 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/application/Application.h"
+#include "program/MenuParts.h"
 #include "program/ProgramWindows.h"
-#include "stimulation/PictureAndOverlay.h"
+#include "stimulation/StimulationView.h"
 
 #include <QTimer>
 
@@ -18,13 +19,10 @@ MenuWindow::~MenuWindow() = default;
 
 void MenuWindow::createComponents()
 {
-    Clock &clock = Application::instance().clock();
-    Services &services = Application::instance().services();
-    m_stimulationView = std::make_unique<PictureAndOverlay>(*m_windows.picture, *m_windows.overlay, *this);
     // The suggestion box is made after this; the session reads it only at a flash.
-    m_stimulation = std::make_unique<StimulationSession>(clock, services.soundPlayer.get(), services.modeFolders,
-                                                         *m_stimulationView, [this] { return suggestionEdit->text(); });
-    m_stimulation->setScreenInhibitor(services.screenInhibitor.get());
+    StimulationParts stimulation = buildStimulation(m_windows, [this] { return suggestionEdit->text(); });
+    m_stimulationView = std::move(stimulation.view);
+    m_stimulation = std::move(stimulation.session);
     windowColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
     buttonColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
 }

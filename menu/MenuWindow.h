@@ -3,8 +3,8 @@
 // colour choosers, the Licence button and the start counter.
 //
 // Its handlers are split by subject: the layout (MenuLayout.cpp), the mode buttons
-// (StimulationModes.cpp, which hand the modes to the StimulationSession the window owns), the
-// play list and the player's controls (MusicPlayer.cpp, which hands them to FolderPlayer), the
+// (MenuModeButtons.cpp, which hand the modes to the StimulationSession the window owns), the
+// play list and the player's controls (MenuPlayList.cpp, which hands them to FolderPlayer), the
 // settings and colours (MenuSettings.cpp).
 
 #include "menu/FolderPlayer.h"
@@ -26,6 +26,7 @@
 #include <optional>
 #include <vector>
 
+class PlayerView;
 class StimulationView;
 struct ProgramWindows;
 
@@ -105,7 +106,6 @@ private:
     void createComponents();
     void startMode(StimulationSession::Mode mode);
     void createPlayer();
-    void onPlayerChanged();
     // The play list filled with a folder's listing, its first entry selected and shown.
     void showTracks(const std::vector<QByteArray> &names);
     void fillList(const std::vector<QByteArray> &names);
@@ -113,6 +113,8 @@ private:
     const ProgramWindows &m_windows;
     std::unique_ptr<StimulationView> m_stimulationView;
     std::unique_ptr<StimulationSession> m_stimulation;
+    // The player's view of the widgets above; the player never touches it as it is destroyed.
+    std::unique_ptr<PlayerView> m_playerView;
     // The player as the desktop's media keys and panels drive it.
     std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
     bool m_activatedOnce = false;

@@ -3,13 +3,11 @@
 
 #include "menu/MenuWindow.h"
 
-#include "menu/PlayerRemote.h"
-#include "platform/application/Application.h"
+#include "menu/PlayerWidgets.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/FileSearch.h"
 #include "platform/core/Guard.h"
-#include "platform/desktop/Inhibitor.h"
-#include "platform/desktop/MediaControls.h"
+#include "program/MenuParts.h"
 
 #include <QPointer>
 
@@ -17,27 +15,12 @@ using namespace platform;
 
 void MenuWindow::createPlayer()
 {
-    Application &app = Application::instance();
-    player = std::make_unique<FolderPlayer>(
-        app.clock(), app.services().mediaDevice.get(), *app.services().messageDialog, app.title(),
-        FolderPlayer::Controls{playList, trackName, elapsedTime, playStopButton, replayAll});
-    m_playerRemote = std::make_unique<PlayerRemote>(*player, m_windows);
-    player->setOnChange([this] { onPlayerChanged(); });
+    m_playerView = std::make_unique<PlayerWidgets>(*playList, *trackName, *elapsedTime, *playStopButton, *replayAll);
+    PlayerParts parts = buildPlayer(m_windows, *m_playerView);
+    player = std::move(parts.player);
+    m_playerRemote = std::move(parts.remote);
     // "Replay all" decides whether the ends of the list wrap for next and previous.
     connect(replayAll, &QCheckBox::toggled, this, [this] { player->listChanged(); });
-    // The media keys and panels find the player once the title window is on the screen.
-    if (desktop::MediaControls *controls = app.services().mediaControls.get())
-        app.afterFirstFrame([controls, remote = m_playerRemote.get()] { controls->serve(*remote); });
-}
-
-void MenuWindow::onPlayerChanged()
-{
-    Services &services = Application::instance().services();
-    if (services.mediaControls)
-        services.mediaControls->changed();
-    // The machine stays awake while music plays, and only then.
-    if (services.sleepInhibitor)
-        services.sleepInhibitor->setInhibited(player->state() == FolderPlayer::State::Playing);
 }
 
 void MenuWindow::onFolderChanged()
