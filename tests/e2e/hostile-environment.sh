@@ -42,7 +42,8 @@ pid=$!
 open_menu
 sleep 0.5
 xdotool mousemove --window "$menu" 392 60 click 1 # "Trance relaxation"
-wait_for_window '^Form5$' 15 >/dev/null || fail "$row: the mode did not start"
+overlay=$(wait_for_window '^Form5$' 15) || fail "$row: the mode did not start"
+wait_for_focus "$overlay" 10 || fail "$row: the mode has no keyboard focus"
 xdotool key Escape
 sleep 0.5
 [ "$(error_boxes)" -eq 0 ] || fail "$row: a mode without sound showed a box"
