@@ -2,6 +2,8 @@
 // and the two colour choosers.
 
 #include "menu/MenuWindow.h"
+#include "menu/SettingsReadAhead.h"
+#include "program/ProgramWindows.h"
 #include "program/SettingsFormat.h"
 
 #include "platform/application/Application.h"
@@ -67,9 +69,8 @@ struct StoredSettings {
 };
 
 // The colours come back as `defaults` holds them where the file has none.
-StoredSettings readStored(const IniFile &file, const StoredSettings &defaults)
+StoredSettings readStored(const IniDocument &ini, const StoredSettings &defaults)
 {
-    const IniDocument ini = file.read();
     StoredSettings s;
     s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
     s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);
@@ -131,22 +132,60 @@ void writeSettings(IniFile file, const SettingsToSave &s, const QString &folderT
 
 QString programName() { return QCoreApplication::applicationName(); }
 
+// A file on a file system that does not answer reads as an unreadable one, and is then never
+// written over: defaults must not replace what the user had.
+std::optional<IniDocument> readWithin(const IniFile &file)
+{
+    const std::chrono::milliseconds wait = Application::instance().services().settingsReadWait;
+    return callWithin<IniDocument>(wait, [file] { return file.read(); });
+}
+
+// Said before the title window shows. The run goes on as it would with a file that holds none
+// of the keys.
+void reportUnanswered(const IniFile &file)
+{
+    std::fprintf(stderr, "%s: the settings file %s did not answer; this run's settings are not saved\n",
+                 qPrintable(programName()), qPrintable(file.fileName()));
+    Application::instance().showError(
+        QStringLiteral("The settings file %1 does not answer. This run starts with the designed settings and "
+                       "will not save them over it")
+            .arg(file.fileName()));
+}
+
 } // namespace
+
+SettingsReadAhead readSettingsAhead()
+{
+    SettingsReadAhead ahead;
+    if (const std::optional<IniFile> ini = settingsFile()) {
+        ahead.document = readWithin(*ini);
+        ahead.unanswered = !ahead.document;
+        if (ahead.unanswered)
+            reportUnanswered(*ini);
+    }
+    return ahead;
+}
 
 void MenuWindow::created()
 {
     const std::optional<IniFile> ini = settingsFile();
+    std::optional<IniDocument> document;
+    if (const SettingsReadAhead *ahead = m_windows.settingsReadAhead.get()) {
+        document = ahead->document;
+        m_settingsUnanswered = ahead->unanswered;
+    } else if (ini) {
+        document = readWithin(*ini);
+        m_settingsUnanswered = !document;
+        if (m_settingsUnanswered)
+            reportUnanswered(*ini);
+    }
     std::optional<StoredSettings> stored;
-    if (ini) {
-        // A file on a file system that does not answer reads as an unreadable one, and is
-        // then never written over: defaults must not replace what the user had.
+    if (document) {
         StoredSettings defaults;
         defaults.windowColour = colour();
         for (size_t i = 0; i < std::size(kButtons); ++i)
             defaults.buttonColours[i] = (this->*kButtons[i].button)->colour();
-        const std::chrono::milliseconds wait = Application::instance().services().settingsReadWait;
-        stored = callWithin<StoredSettings>(wait, [file = *ini, defaults] { return readStored(file, defaults); });
-        m_settingsUnanswered = !stored;
+        stored = readStored(*document, defaults);
     }
     if (stored) {
         m_storedSuggestion = stored->suggestion;
@@ -162,16 +201,6 @@ void MenuWindow::created()
         // As with a file that holds none of the keys.
         suggestionEdit->setText(QString());
         startCount->setCaption(QStringLiteral("0"));
-    }
-    // Said as the windows are made, so before the title window shows. The run goes on as it
-    // would with a file that holds none of the keys.
-    if (m_settingsUnanswered) {
-        std::fprintf(stderr, "%s: the settings file %s did not answer; this run's settings are not saved\n",
-                     qPrintable(programName()), qPrintable(ini->fileName()));
-        Application::instance().showError(
-            QStringLiteral("The settings file %1 does not answer. This run starts with the designed settings and "
-                           "will not save them over it")
-                .arg(ini->fileName()));
     }
     // The start is counted here, whether or not the menu is ever opened. A counter that is
     // not a number raises, and the caption keeps the stored text (it is saved back as it is).

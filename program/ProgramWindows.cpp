@@ -1,6 +1,7 @@
 #include "program/ProgramWindows.h"
 
 #include "menu/MenuWindow.h"
+#include "menu/SettingsReadAhead.h"
 #include "platform/application/Application.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
@@ -11,10 +12,10 @@
 
 const char *const kApplicationTitle = "Mirvane \"Solenne\"";
 
-void createProgramWindows(platform::Application &app, ProgramWindows &windows)
+namespace {
+
+void createWindowsAfterTitle(platform::Application &app, ProgramWindows &windows)
 {
-    app.setTitle(QString::fromUtf8(kApplicationTitle));
-    app.createWindow(windows.title, windows);
     app.createWindow(windows.about, windows);
     app.createWindow(windows.picture, windows);
     app.createWindow(windows.overlay, windows);
@@ -24,7 +25,28 @@ void createProgramWindows(platform::Application &app, ProgramWindows &windows)
     app.createWindow(windows.licence, windows);
 }
 
-void presentMenuWindow(const ProgramWindows &windows) { windows.menu->present(); }
+} // namespace
+
+void createProgramWindows(platform::Application &app, ProgramWindows &windows)
+{
+    app.setTitle(QString::fromUtf8(kApplicationTitle));
+    app.createWindow(windows.title, windows);
+    createWindowsAfterTitle(app, windows);
+}
+
+void createProgramWindowsAfterFirstFrame(platform::Application &app, ProgramWindows &windows)
+{
+    app.setTitle(QString::fromUtf8(kApplicationTitle));
+    app.createWindow(windows.title, windows);
+    windows.settingsReadAhead = std::make_shared<const SettingsReadAhead>(readSettingsAhead());
+    app.afterFirstFrame([&app, &windows] { createWindowsAfterTitle(app, windows); });
+}
+
+void presentMenuWindow(const ProgramWindows &windows)
+{
+    if (windows.menu)
+        windows.menu->present();
+}
 void presentLicenceWindow(const ProgramWindows &windows) { windows.licence->present(); }
 void closeTitleWindow(const ProgramWindows &windows) { windows.title->close(); }
 

@@ -6,6 +6,8 @@
 
 #include "platform/widgets/Colours.h"
 
+#include <memory>
+
 namespace platform {
 class Application;
 }
@@ -18,6 +20,7 @@ class HelpWindow;
 class MenuWindow;
 class LicenceWindow;
 class StimulationSession;
+struct SettingsReadAhead;
 
 struct ProgramWindows {
     TitleWindow *title = nullptr;
@@ -31,6 +34,10 @@ struct ProgramWindows {
     // stimulation windows leave. The menu window owns it (it lives as long as the menu's
     // controls); set once the menu window is made, null before.
     StimulationSession *stimulation = nullptr;
+    // The menu window's settings as read before the title window showed, where the windows
+    // after the title window are made after its first frame; null when the menu window reads
+    // them itself as it is made.
+    std::shared_ptr<const SettingsReadAhead> settingsReadAhead;
 };
 
 // Names the application and creates every window of the program once, hidden, in its fixed
@@ -38,6 +45,12 @@ struct ProgramWindows {
 // to `windows` for their whole life: it must outlive the application object's windows, so
 // declare it before the application object.
 void createProgramWindows(platform::Application &app, ProgramWindows &windows);
+// The same, but only the title window is made at once: the others, which the first frame does
+// not show, are made in their order from the event loop once the title window has painted its
+// first frame, so that their controls do not delay it. The settings file is read before the
+// title window shows, as the menu window would read it. Until then the others are null, and
+// what would present one of them does nothing.
+void createProgramWindowsAfterFirstFrame(platform::Application &app, ProgramWindows &windows);
 
 // What a window asks of a window in another folder, answered here, where every window's class
 // is known, so that windows/ and menu/ include none of each other's headers.

@@ -70,6 +70,6 @@ int main(int argc, char **argv)
 
     platform::Application app(platform::Services::real(options));
     fonts.wait();
-    createProgramWindows(app, windows);
+    createProgramWindowsAfterFirstFrame(app, windows);
     return app.run();
 }

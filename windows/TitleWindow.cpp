@@ -115,8 +115,18 @@ void TitleWindow::prepareFittedPicture()
     background->picture()->prepare((QSizeF(client) * devicePixelRatioF()).toSize());
 }
 
-void TitleWindow::openAbout() { m_windows.about->present(); }
-void TitleWindow::openHelp() { m_windows.help->present(); }
+// The other windows are made after this window's first frame (createProgramWindowsAfterFirstFrame):
+// a click before that does nothing.
+void TitleWindow::openAbout()
+{
+    if (m_windows.about)
+        m_windows.about->present();
+}
+void TitleWindow::openHelp()
+{
+    if (m_windows.help)
+        m_windows.help->present();
+}
 void TitleWindow::openMenu() { presentMenuWindow(m_windows); }
 
 void TitleWindow::startFitting()

@@ -122,8 +122,9 @@ void Application::afterFirstFrame(std::function<void()> action)
     new FirstFrameWatch(mainWindow(), [this] {
         m_firstFramePainted = true;
         // Qt sends the frame when the loop next waits; what follows may take a while (a
-        // connection to the session bus), and the frame goes first.
-        x11::flush();
+        // connection to the session bus, the windows the first frame does not show), and the
+        // frame goes first, drawn by the server before that work takes a core from it.
+        x11::sync();
         for (const auto &pending : std::exchange(m_afterFirstFrame, {}))
             guarded(pending);
     });

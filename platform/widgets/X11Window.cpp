@@ -146,4 +146,10 @@ void flush()
         xcb_flush(c);
 }
 
+void sync()
+{
+    if (xcb_connection_t *c = connection())
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
+}
+
 } // namespace platform::x11

@@ -44,5 +44,9 @@ bool compositorRuns();
 // Sends what the program has asked of the X server so far (a frame just painted) without
 // waiting for the next idle moment of the event loop.
 void flush();
+// The same, and waits until the X server has done it: a frame just painted is then on the
+// screen before the program goes on to work that would compete with the server for a core.
+// Nothing off X11.
+void sync();
 
 } // namespace platform::x11

@@ -1,6 +1,12 @@
+#include "menu/MenuWindow.h"
 #include "platform/widgets/AppWindow.h"
+#include "program/ProgramWindows.h"
+#include "tests/support/SettingsFileTest.h"
 #include "tests/support/TestServices.h"
+#include "windows/TitleWindow.h"
 
+#include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using testing_support::ProgramTest;
@@ -32,4 +38,40 @@ TEST_F(ProgramTest, OnlyTheTitleWindowEndsTheProgram)
     all[0]->present();
     all[0]->close();
     EXPECT_TRUE(app().terminated());
+}
+
+namespace {
+
+class WindowsAfterTheFirstFrame : public testing_support::SettingsFileTest {};
+
+} // namespace
+
+// As the program starts: only the title window is made before its first frame, the settings
+// file is read before it shows, and the others follow in their order once it has painted, the
+// menu with what the file held when the title window showed.
+TEST_F(WindowsAfterTheFirstFrame, SettingsReadBeforeTheTitleWindowShows)
+{
+    {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[tool]\nedit1=before\nlabel7=41\n");
+    }
+    createProgramWindowsAfterFirstFrame(app(), windows);
+    ASSERT_EQ(app().windows().size(), 1u);
+    EXPECT_EQ(windows.menu, nullptr);
+    windows.title->openHelp(); // before the others exist: nothing, and no crash
+    windows.title->openMenu();
+    ASSERT_TRUE(QFile::remove(file()));
+
+    app().mainWindow()->present();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return app().windows().size() == 7u; }, 30000));
+    QStringList titles;
+    for (platform::AppWindow *w : app().windows())
+        titles << w->windowTitle();
+    EXPECT_EQ(titles, (QStringList{"Mirvane ", "About Program", "Form2", "Form5", "Help", "Menu", "Licence"}));
+    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("42"));
+    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("before"));
+    EXPECT_NE(windows.stimulation, nullptr);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
+    EXPECT_TRUE(end().contains("\nlabel7=42\n"));
 }
