@@ -20,9 +20,11 @@
 #include "bench/RestartedTimerClock.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "tests/support/Controls.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -36,6 +38,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 #include <vector>
+
+using testing_support::control;
 
 using namespace platform;
 using namespace bench;
@@ -295,7 +299,7 @@ int main(int argc, char **argv)
     ProgramWindows windows; // declared first: it must outlive the windows
     Application app(bench::benchServices(std::move(clock)));
     createProgramWindows(app, windows);
-    windows.menu->suggestionEdit->setText(kSuggestion);
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(kSuggestion);
     const QSize screen = QGuiApplication::primaryScreen()->size();
     PaintWatch paints(windows.overlay);
 
@@ -330,15 +334,15 @@ int main(int argc, char **argv)
         PanelButton *button;
         const char *name;
         int half;
-    } modes[] = {{windows.menu->tranceButton, "Trance relaxation", 225},
-                 {windows.menu->energyButton, "Energy and cheerfulness", 60},
-                 {windows.menu->meditationButton, "Meditation and creativ", 125}};
+    } modes[] = {{control<platform::PanelButton>(*windows.menu, "tranceButton"), "Trance relaxation", 225},
+                 {control<platform::PanelButton>(*windows.menu, "energyButton"), "Energy and cheerfulness", 60},
+                 {control<platform::PanelButton>(*windows.menu, "meditationButton"), "Meditation and creativ", 125}};
     const Timing timings[] = {Timing::Program, Timing::FromCallRule, Timing::RestartedTimers};
     Runs runs[3];
     int colourChanges = 0, textChanges = 0;
     // The windows' first showing (native windows made, the picture decoded and scaled to the
     // screen) holds up the first ticks of whatever mode comes first: let it happen unmeasured.
-    emit windows.menu->energyButton->clicked();
+    emit control<platform::PanelButton>(*windows.menu, "energyButton")->clicked();
     runFor(1000);
     windows.stimulation->leave();
     // Each mode in turn under each timing, so that a busy moment of the machine falls on all
@@ -427,7 +431,7 @@ int main(int argc, char **argv)
                 mean(paints.toPainted), p99(paints.toPainted), mean(paints.toFlushed), p99(paints.toFlushed),
                 paints.toFlushed.size());
 
-    emit windows.menu->energyButton->clicked();
+    emit control<platform::PanelButton>(*windows.menu, "energyButton")->clicked();
     runFor(500);
     const double cpu0 = cpuSeconds();
     const Steady::time_point w0 = Steady::now();

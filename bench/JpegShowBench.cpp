@@ -11,10 +11,12 @@
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
 #include "platform/media/JpegPicture.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "testing/JpegFixtures.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +32,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+
+using testing_support::control;
 
 using namespace platform;
 using Steady = std::chrono::steady_clock;
@@ -136,7 +140,7 @@ int main(int argc, char **argv)
     std::vector<double> handler;
     const Timing show = timeMs(repeats, [&] {
         const auto t0 = Steady::now();
-        emit windows.menu->tranceButton->clicked();
+        emit control<platform::PanelButton>(*windows.menu, "tranceButton")->clicked();
         handler.push_back(std::chrono::duration<double, std::milli>(Steady::now() - t0).count());
         auto *shown = dynamic_cast<JpegPicture *>(windows.picture->picture->picture());
         while (shown && shown->decoded().isNull())

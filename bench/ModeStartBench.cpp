@@ -11,8 +11,10 @@
 #include "bench/BenchServices.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -25,6 +27,8 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+using testing_support::control;
 
 using namespace platform;
 
@@ -125,7 +129,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         watch.arm(&t);
-        emit windows.menu->tranceButton->clicked();
+        emit control<platform::PanelButton>(*windows.menu, "tranceButton")->clicked();
         Start s{t.nsecsElapsed() / 1e6, -1, -1};
         while ((watch.paintedAtMs < 0 || s.heardMs < 0) && t.elapsed() < 5000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

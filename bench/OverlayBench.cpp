@@ -22,10 +22,12 @@
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
 #include "platform/widgets/TintedBackdrop.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "stimulation/StimulationSession.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -41,6 +43,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
+
+using testing_support::control;
 
 using namespace platform;
 using namespace bench;
@@ -214,7 +218,7 @@ int main(int argc, char **argv)
     ProgramWindows windows; // declared first: it must outlive the windows
     Application app(bench::benchServices(std::move(clock)));
     createProgramWindows(app, windows);
-    windows.menu->suggestionEdit->setText(QStringLiteral("Relax"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Relax"));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     PaintTimer paints(windows.overlay, *stamping);
     const auto *backdrop = windows.overlay->findChild<TintedBackdrop *>();
@@ -225,7 +229,7 @@ int main(int argc, char **argv)
     const double atRest = residentMiB();
 
     // A first start, unmeasured, makes the native windows and decodes the picture.
-    emit windows.menu->energyButton->clicked();
+    emit control<platform::PanelButton>(*windows.menu, "energyButton")->clicked();
     runFor(1000);
     windows.stimulation->leave();
     runFor(300);
@@ -250,7 +254,7 @@ int main(int argc, char **argv)
             stamping->colourRequested.clear();
             stamping->windows = &windows;
             paints.startAt = nowMs();
-            emit windows.menu->energyButton->clicked();
+            emit control<platform::PanelButton>(*windows.menu, "energyButton")->clicked();
             runFor(500);
             const double cpu0 = cpuSeconds();
             const double others0 = cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId());

@@ -6,7 +6,9 @@
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
 #include "platform/core/FileSearch.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <vector>
 
 extern char **environ;
+
+using testing_support::control;
 
 namespace {
 
@@ -91,7 +95,7 @@ int main(int argc, char **argv)
         t.restart();
         windows.menu->listTracks(dir + "/");
         fill.push_back(t.nsecsElapsed() / 1e6);
-        listed = windows.menu->playList->count();
+        listed = control<platform::ListBox>(*windows.menu, "playList")->count();
         find.push_back(runFind(dir));
     }
     std::printf("play list fill, folder of 20000 entries (%d MP3 listed), median of %d runs:\n", listed, kRuns);

@@ -7,13 +7,17 @@
 #include "BenchServices.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 #include <cmath>
 #include <cstdlib>
+
+using testing_support::control;
 
 int main(int argc, char **argv)
 {
@@ -31,13 +35,14 @@ int main(int argc, char **argv)
     platform::Application app(bench::benchServices(nullptr, argv[1]));
     createProgramWindows(app, windows);
 
-    const int tracks = windows.menu->playList->count();
-    windows.menu->playList->setItemIndex(0);
+    const int tracks = control<platform::ListBox>(*windows.menu, "playList")->count();
+    control<platform::ListBox>(*windows.menu, "playList")->setItemIndex(0);
     windows.menu->onTrackClicked();
     // Ends once the last track has ended and the player stopped.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (windows.menu->playList->itemIndex() == tracks - 1 && !windows.menu->player->tickTimer().enabled())
+        if (control<platform::ListBox>(*windows.menu, "playList")->itemIndex() == tracks - 1
+            && !windows.menu->player()->tickTimer().enabled())
             QApplication::quit();
     });
     poll.start(50);

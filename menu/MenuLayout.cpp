@@ -2,6 +2,7 @@
 
 #include "menu/MenuWindow.h"
 
+#include "menu/PlayerWidgets.h"
 #include "platform/application/Application.h"
 #include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
@@ -117,8 +118,5 @@ void MenuWindow::createControls()
     setTabOrder(playList, folderTree);
     setTabOrder(folderTree, replayAll);
 
-    createPlayer();
-    // Selecting the tree's root fills the play list, which needs the player. A desktop folder
-    // that answers late is selected when it answers, unless the user chose a folder meanwhile.
-    folderTree->selectRoot();
+    m_playerView = std::make_unique<PlayerWidgets>(*playList, *trackName, *elapsedTime, *playStopButton, *replayAll);
 }

@@ -14,11 +14,11 @@ void MenuWindow::startMode(StimulationSession::Mode mode)
             return;
         m_flickerAcknowledged = true;
     }
-    m_stimulation->start(mode);
+    m_parts.stimulation->start(mode);
 }
 
 void MenuWindow::startTrance() { startMode(StimulationSession::Mode::Trance); }
 void MenuWindow::startEnergy() { startMode(StimulationSession::Mode::Energy); }
 void MenuWindow::startMeditation() { startMode(StimulationSession::Mode::Meditation); }
-void MenuWindow::playModeSound() { m_stimulation->playSound(); }
-void MenuWindow::stopModeSound() { m_stimulation->stopSound(); }
+void MenuWindow::playModeSound() { m_parts.stimulation->playSound(); }
+void MenuWindow::stopModeSound() { m_parts.stimulation->stopSound(); }

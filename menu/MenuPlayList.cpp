@@ -3,30 +3,18 @@
 
 #include "menu/MenuWindow.h"
 
-#include "menu/PlayerWidgets.h"
 #include "platform/core/BoundedCall.h"
 #include "platform/core/FileSearch.h"
 #include "platform/core/Guard.h"
-#include "program/MenuParts.h"
 
 #include <QPointer>
 
 using namespace platform;
 
-void MenuWindow::createPlayer()
-{
-    m_playerView = std::make_unique<PlayerWidgets>(*playList, *trackName, *elapsedTime, *playStopButton, *replayAll);
-    PlayerParts parts = buildPlayer(m_windows, *m_playerView);
-    player = std::move(parts.player);
-    m_playerRemote = std::move(parts.remote);
-    // "Replay all" decides whether the ends of the list wrap for next and previous.
-    connect(replayAll, &QCheckBox::toggled, this, [this] { player->listChanged(); });
-}
-
 void MenuWindow::onFolderChanged()
 {
-    player->setFolder(folderTree->selectedPath() + '/');
-    const QByteArray folder = player->folder();
+    m_parts.player->setFolder(folderTree->selectedPath() + '/');
+    const QByteArray folder = m_parts.player->folder();
     const quint64 listing = ++m_listing;
     // A folder on a file system that does not answer is listed when it does: the list stays
     // empty meanwhile, and a listing that comes after another folder was chosen is dropped.
@@ -38,8 +26,8 @@ void MenuWindow::onFolderChanged()
         });
     if (!names) {
         playList->clear();
-        player->setListingPending(true);
-        player->listChanged();
+        m_parts.player->setListingPending(true);
+        m_parts.player->listChanged();
         return;
     }
     showTracks(*names);
@@ -47,19 +35,19 @@ void MenuWindow::onFolderChanged()
 
 void MenuWindow::showTracks(const std::vector<QByteArray> &names)
 {
-    player->setListingPending(false);
+    m_parts.player->setListingPending(false);
     try {
         fillList(names);
     } catch (...) {
-        player->listChanged(); // the entries that fit are listed all the same
+        m_parts.player->listChanged(); // the entries that fit are listed all the same
         throw;
     }
     if (playList->count() > 0) {
         playList->setItemIndex(0);
         trackName->setCaption(playList->itemText(0));
     }
-    player->listChanged();
-    player->listingArrived();
+    m_parts.player->listChanged();
+    m_parts.player->listingArrived();
 }
 
 void MenuWindow::listTracks(const QByteArray &folder) { fillList(findFiles(folder + "*.mp3")); }
@@ -74,6 +62,6 @@ void MenuWindow::fillList(const std::vector<QByteArray> &names)
         playList->setItemIndex(0);
 }
 
-void MenuWindow::onTrackClicked() { player->playClickedEntry(); }
-void MenuWindow::playSelectedTrack() { player->playSelected(); }
-void MenuWindow::onPlayStopClicked() { player->toggle(); }
+void MenuWindow::onTrackClicked() { m_parts.player->playClickedEntry(); }
+void MenuWindow::playSelectedTrack() { m_parts.player->playSelected(); }
+void MenuWindow::onPlayStopClicked() { m_parts.player->toggle(); }

@@ -25,21 +25,13 @@ using namespace platform;
 
 namespace {
 
-// The buttons whose colours are settings, in the order they are read, written and recoloured.
-struct ButtonSetting {
-    PanelButton *MenuWindow::*button;
-    const char *section;
-};
-
 using namespace settings_format;
 
-const ButtonSetting kButtons[] = {
-    {&MenuWindow::tranceButton, kTranceButtonSection},
-    {&MenuWindow::energyButton, kEnergyButtonSection},
-    {&MenuWindow::meditationButton, kMeditationButtonSection},
-    {&MenuWindow::licenceButton, kLicenceButtonSection},
-    {&MenuWindow::windowColourButton, kWindowColourButtonSection},
-    {&MenuWindow::buttonColourButton, kButtonColourButtonSection},
+// The sections of the buttons whose colours are settings, in MenuWindow::colourSettingButtons()'s
+// order.
+const char *const kButtonSections[] = {
+    kTranceButtonSection,  kEnergyButtonSection,       kMeditationButtonSection,
+    kLicenceButtonSection, kWindowColourButtonSection, kButtonColourButtonSection,
 };
 
 const QString kTool = QString::fromLatin1(kToolSection);
@@ -63,7 +55,7 @@ namespace {
 struct StoredSettings {
     std::optional<QString> suggestion;
     qint32 windowColour = 0;
-    qint32 buttonColours[std::size(kButtons)] = {};
+    qint32 buttonColours[std::size(kButtonSections)] = {};
     std::optional<QString> startCount;
     bool acknowledged = false;
 };
@@ -74,9 +66,9 @@ StoredSettings readStored(const IniDocument &ini, const StoredSettings &defaults
     StoredSettings s;
     s.suggestion = ini.find(kTool, QString::fromLatin1(kSuggestionKey));
     s.windowColour = ini.readInteger(QString::fromLatin1(kMenuWindowSection), kColour, defaults.windowColour);
-    for (size_t i = 0; i < std::size(kButtons); ++i)
+    for (size_t i = 0; i < std::size(kButtonSections); ++i)
         s.buttonColours[i] =
-            ini.readInteger(QString::fromLatin1(kButtons[i].section), kColour, defaults.buttonColours[i]);
+            ini.readInteger(QString::fromLatin1(kButtonSections[i]), kColour, defaults.buttonColours[i]);
     s.startCount = ini.find(kTool, QString::fromLatin1(kStartCountKey));
     // Any integer but 0 counts, as a hand-edited flag would be meant; a missing key or
     // text that is no number does not.
@@ -90,7 +82,7 @@ struct SettingsToSave {
     QString suggestion;
     std::optional<QString> storedSuggestion;
     qint32 windowColour = 0;
-    qint32 buttonColours[std::size(kButtons)] = {};
+    qint32 buttonColours[std::size(kButtonSections)] = {};
     QString startCount;
     std::optional<QString> storedStartCount;
     bool acknowledged = false;
@@ -120,8 +112,8 @@ void writeSettings(IniFile file, const SettingsToSave &s, const QString &folderT
             };
             writeText(kSuggestionKey, s.storedSuggestion, s.suggestion);
             ini.writeInteger(QString::fromLatin1(kMenuWindowSection), kColour, s.windowColour);
-            for (size_t i = 0; i < std::size(kButtons); ++i)
-                ini.writeInteger(QString::fromLatin1(kButtons[i].section), kColour, s.buttonColours[i]);
+            for (size_t i = 0; i < std::size(kButtonSections); ++i)
+                ini.writeInteger(QString::fromLatin1(kButtonSections[i]), kColour, s.buttonColours[i]);
             writeText(kStartCountKey, s.storedStartCount, s.startCount);
             // Only once acknowledged: a run that never started a mode leaves the file as it was.
             if (s.acknowledged)
@@ -166,8 +158,15 @@ SettingsReadAhead readSettingsAhead()
     return ahead;
 }
 
+MenuWindow::ColourSettingButtons MenuWindow::colourSettingButtons() const
+{
+    return {tranceButton, energyButton, meditationButton, licenceButton, windowColourButton, buttonColourButton};
+}
+
 void MenuWindow::created()
 {
+    static_assert(std::tuple_size_v<ColourSettingButtons> == std::size(kButtonSections));
+    const ColourSettingButtons buttons = colourSettingButtons();
     const std::optional<IniFile> ini = settingsFile();
     std::optional<IniDocument> document;
     if (const SettingsReadAhead *ahead = m_windows.settingsReadAhead.get()) {
@@ -183,16 +182,16 @@ void MenuWindow::created()
     if (document) {
         StoredSettings defaults;
         defaults.windowColour = colour();
-        for (size_t i = 0; i < std::size(kButtons); ++i)
-            defaults.buttonColours[i] = (this->*kButtons[i].button)->colour();
+        for (size_t i = 0; i < buttons.size(); ++i)
+            defaults.buttonColours[i] = buttons[i]->colour();
         stored = readStored(*document, defaults);
     }
     if (stored) {
         m_storedSuggestion = stored->suggestion;
         suggestionEdit->setText(m_storedSuggestion.value_or(QString()));
         setColour(stored->windowColour);
-        for (size_t i = 0; i < std::size(kButtons); ++i)
-            (this->*kButtons[i].button)->setColour(stored->buttonColours[i]);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->setColour(stored->buttonColours[i]);
         m_storedStartCount = stored->startCount;
         startCount->setCaption(m_storedStartCount.value_or(QStringLiteral("0")));
         m_flickerAcknowledged = stored->acknowledged;
@@ -220,8 +219,9 @@ void MenuWindow::aboutToDestroy()
     s.suggestion = suggestionEdit->text();
     s.storedSuggestion = m_storedSuggestion;
     s.windowColour = colour();
-    for (size_t i = 0; i < std::size(kButtons); ++i)
-        s.buttonColours[i] = (this->*kButtons[i].button)->colour();
+    const ColourSettingButtons buttons = colourSettingButtons();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        s.buttonColours[i] = buttons[i]->colour();
     s.startCount = startCount->caption();
     s.storedStartCount = m_storedStartCount;
     s.acknowledged = m_flickerAcknowledged;
@@ -253,6 +253,6 @@ void MenuWindow::chooseButtonColour()
 {
     if (!buttonColourChoice->ask())
         return;
-    for (const ButtonSetting &b : kButtons)
-        (this->*b.button)->setColour(buttonColourChoice->colour());
+    for (PanelButton *button : colourSettingButtons())
+        button->setColour(buttonColourChoice->colour());
 }

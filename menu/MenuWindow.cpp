@@ -1,7 +1,7 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/application/Application.h"
-#include "program/MenuParts.h"
+#include "platform/desktop/RemotePlayer.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/StimulationView.h"
 
@@ -17,12 +17,24 @@ MenuWindow::MenuWindow(QWidget *owner, const ProgramWindows &windows) : AppWindo
 
 MenuWindow::~MenuWindow() = default;
 
+MenuWindow::Parts::Parts() = default;
+MenuWindow::Parts::Parts(Parts &&) = default;
+MenuWindow::Parts &MenuWindow::Parts::operator=(Parts &&) = default;
+MenuWindow::Parts::~Parts() = default;
+
+void MenuWindow::takeParts(Parts parts)
+{
+    m_parts = std::move(parts);
+    // "Replay all" decides whether the ends of the list wrap for next and previous.
+    connect(replayAll, &QCheckBox::toggled, this, [this] { m_parts.player->listChanged(); });
+    folderTree->selectRoot();
+}
+
+QString MenuWindow::suggestion() const { return suggestionEdit->text(); }
+Colour MenuWindow::firstModeButtonColour() const { return tranceButton->colour(); }
+
 void MenuWindow::createComponents()
 {
-    // The suggestion box is made after this; the session reads it only at a flash.
-    StimulationParts stimulation = buildStimulation(m_windows, [this] { return suggestionEdit->text(); });
-    m_stimulationView = std::move(stimulation.view);
-    m_stimulation = std::move(stimulation.session);
     windowColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
     buttonColourChoice = std::make_unique<ColourChoice>(*Application::instance().services().colourChooser);
 }

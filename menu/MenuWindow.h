@@ -3,9 +3,10 @@
 // colour choosers, the Licence button and the start counter.
 //
 // Its handlers are split by subject: the layout (MenuLayout.cpp), the mode buttons
-// (MenuModeButtons.cpp, which hand the modes to the StimulationSession the window owns), the
-// play list and the player's controls (MenuPlayList.cpp, which hands them to FolderPlayer), the
-// settings and colours (MenuSettings.cpp).
+// (MenuModeButtons.cpp, which hand the modes to the StimulationSession it is given), the play
+// list and the player's controls (MenuPlayList.cpp, which hands them to the FolderPlayer it is
+// given), the settings and colours (MenuSettings.cpp). Its controls are its own; each has its
+// member's name as its object name.
 
 #include "menu/FolderPlayer.h"
 #include "platform/core/Timer.h"
@@ -22,6 +23,7 @@
 #include <QByteArray>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +31,10 @@
 class PlayerView;
 class StimulationView;
 struct ProgramWindows;
+
+namespace platform::desktop {
+class RemotePlayer;
+}
 
 class MenuWindow : public platform::AppWindow {
     Q_OBJECT
@@ -39,6 +45,26 @@ public:
 
     void created() override;
     void aboutToDestroy() override;
+
+    // What the window drives but does not make (program/MenuParts), handed to it once it is
+    // made; it owns them for as long as the widgets they drive live.
+    struct Parts {
+        Parts();
+        Parts(Parts &&);
+        Parts &operator=(Parts &&);
+        ~Parts();
+        std::unique_ptr<StimulationView> stimulationView;
+        std::unique_ptr<StimulationSession> stimulation; // drives `stimulationView`
+        std::unique_ptr<FolderPlayer> player;            // drives playerView()
+        // The player as the desktop's media keys and panels drive it.
+        std::unique_ptr<platform::desktop::RemotePlayer> remote;
+    };
+    // The player's view of the play list's widgets; null when the controls could not be made.
+    PlayerView *playerView() const { return m_playerView.get(); }
+    // Takes the parts and fills the play list with the desktop's listing: selecting the tree's
+    // root needs the player. A desktop folder that answers late is selected when it answers,
+    // unless the user chose a folder meanwhile.
+    void takeParts(Parts parts);
 
     // The mode buttons, and "Play" / "Stop" for the middle mode's sound alone.
     void startTrance();
@@ -53,10 +79,10 @@ public:
     // Whether this settings file's user has answered the flashing-light notice with "Start"
     // (read at creation, saved at the end once true).
     bool flickerAcknowledged() const { return m_flickerAcknowledged; }
-
-    // The stimulation modes, their cycles and sound; null only if the window's controls
-    // could not be made.
-    StimulationSession *stimulation() const { return m_stimulation.get(); }
+    // The suggestion box's text, which a flash shows.
+    QString suggestion() const;
+    // What an information window takes on as its buttons' colour.
+    platform::Colour firstModeButtonColour() const;
 
     // The play list and the player's controls; the player itself is FolderPlayer.
     void onFolderChanged();
@@ -66,9 +92,25 @@ public:
     void listTracks(const QByteArray &folder);
     void playSelectedTrack();
     // The listed folder's path ending in "/" (file-system bytes).
-    const QByteArray &currentFolder() const { return player->folder(); }
+    const QByteArray &currentFolder() const { return m_parts.player->folder(); }
+    // Null until the parts are handed over.
+    FolderPlayer *player() const { return m_parts.player.get(); }
 
-    // Headings and static captions are members only so that the layout table can name them.
+protected:
+    void showEvent(QShowEvent *) override;
+
+private:
+    void createComponents();
+    void startMode(StimulationSession::Mode mode);
+    // The play list filled with a folder's listing, its first entry selected and shown.
+    void showTracks(const std::vector<QByteArray> &names);
+    void fillList(const std::vector<QByteArray> &names);
+    // The buttons whose colours are settings, in the order they are read and written.
+    using ColourSettingButtons = std::array<platform::PanelButton *, 6>;
+    ColourSettingButtons colourSettingButtons() const;
+
+    // The controls, each named (QObject::objectName) as its member is. Headings and static
+    // captions are members only so that the layout table can name them.
     platform::PanelButton *tranceButton = nullptr;
     platform::PanelButton *energyButton = nullptr;
     platform::PanelButton *meditationButton = nullptr;
@@ -94,29 +136,13 @@ public:
     QCheckBox *replayAll = nullptr;
     QLineEdit *suggestionEdit = nullptr;
 
-    // Made once the controls it drives exist, before the play list is first filled.
-    std::unique_ptr<FolderPlayer> player;
     std::unique_ptr<platform::ColourChoice> windowColourChoice;
     std::unique_ptr<platform::ColourChoice> buttonColourChoice;
 
-protected:
-    void showEvent(QShowEvent *) override;
-
-private:
-    void createComponents();
-    void startMode(StimulationSession::Mode mode);
-    void createPlayer();
-    // The play list filled with a folder's listing, its first entry selected and shown.
-    void showTracks(const std::vector<QByteArray> &names);
-    void fillList(const std::vector<QByteArray> &names);
-
     const ProgramWindows &m_windows;
-    std::unique_ptr<StimulationView> m_stimulationView;
-    std::unique_ptr<StimulationSession> m_stimulation;
     // The player's view of the widgets above; the player never touches it as it is destroyed.
     std::unique_ptr<PlayerView> m_playerView;
-    // The player as the desktop's media keys and panels drive it.
-    std::unique_ptr<platform::desktop::RemotePlayer> m_playerRemote;
+    Parts m_parts;
     bool m_activatedOnce = false;
     // Counts the folder changes: a late listing fills the list only if it is the last asked for.
     quint64 m_listing = 0;

@@ -12,23 +12,24 @@
 
 using namespace platform;
 
-StimulationParts buildStimulation(const ProgramWindows &windows, std::function<QString()> suggestion)
+namespace {
+
+void buildStimulation(const ProgramWindows &windows, MenuWindow::Parts &parts)
 {
     Application &app = Application::instance();
     Services &services = app.services();
-    StimulationParts parts;
-    parts.view = std::make_unique<PictureAndOverlay>(*windows.picture, *windows.overlay, *windows.menu);
-    parts.session = std::make_unique<StimulationSession>(app.clock(), services.soundPlayer.get(), services.modeFolders,
-                                                         *parts.view, std::move(suggestion));
-    parts.session->setScreenInhibitor(services.screenInhibitor.get());
-    return parts;
+    MenuWindow &menu = *windows.menu;
+    parts.stimulationView = std::make_unique<PictureAndOverlay>(*windows.picture, *windows.overlay, menu);
+    parts.stimulation =
+        std::make_unique<StimulationSession>(app.clock(), services.soundPlayer.get(), services.modeFolders,
+                                             *parts.stimulationView, [&menu] { return menu.suggestion(); });
+    parts.stimulation->setScreenInhibitor(services.screenInhibitor.get());
 }
 
-PlayerParts buildPlayer(const ProgramWindows &windows, PlayerView &view)
+void buildPlayer(const ProgramWindows &windows, PlayerView &view, MenuWindow::Parts &parts)
 {
     Application &app = Application::instance();
     Services &services = app.services();
-    PlayerParts parts;
     parts.player = std::make_unique<FolderPlayer>(app.clock(), services.mediaDevice.get(), *services.messageDialog,
                                                   app.title(), view);
     parts.remote = std::make_unique<PlayerRemote>(*parts.player, windows);
@@ -43,5 +44,18 @@ PlayerParts buildPlayer(const ProgramWindows &windows, PlayerView &view)
     // The media keys and panels find the player once the title window is on the screen.
     if (desktop::MediaControls *controls = services.mediaControls.get())
         app.afterFirstFrame([controls, remote = parts.remote.get()] { controls->serve(*remote); });
-    return parts;
+}
+
+} // namespace
+
+void createMenuParts(ProgramWindows &windows)
+{
+    PlayerView *view = windows.menu->playerView();
+    if (!view)
+        return;
+    MenuWindow::Parts parts;
+    buildStimulation(windows, parts);
+    buildPlayer(windows, *view, parts);
+    windows.stimulation = parts.stimulation.get();
+    windows.menu->takeParts(std::move(parts));
 }

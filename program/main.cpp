@@ -6,6 +6,7 @@
 #include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/FontWarmUp.h"
 #include "program/CommandLine.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 
 #include <QApplication>

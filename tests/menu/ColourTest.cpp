@@ -1,10 +1,13 @@
 #include "menu/MenuWindow.h"
 #include "platform/application/QtColourChooser.h"
 #include "platform/widgets/ColourChoice.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::ProgramTest;
@@ -14,8 +17,12 @@ namespace {
 
 std::vector<PanelButton *> recolouredButtons(const ProgramWindows &windows)
 {
-    return {windows.menu->tranceButton,  windows.menu->energyButton,       windows.menu->meditationButton,
-            windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton};
+    return {control<platform::PanelButton>(*windows.menu, "tranceButton"),
+            control<platform::PanelButton>(*windows.menu, "energyButton"),
+            control<platform::PanelButton>(*windows.menu, "meditationButton"),
+            control<platform::PanelButton>(*windows.menu, "licenceButton"),
+            control<platform::PanelButton>(*windows.menu, "windowColourButton"),
+            control<platform::PanelButton>(*windows.menu, "buttonColourButton")};
 }
 
 QColor pixel(QWidget *w, QPoint at) { return w->grab().toImage().pixelColor(at); }
@@ -89,12 +96,16 @@ TEST_F(ProgramTest, WindowColourRecoloursTheWindow)
     services.colourChooser->confirm(chosen);
     windows.menu->chooseWindowColour();
     EXPECT_EQ(windows.menu->colour(), fromQColor(chosen));
-    EXPECT_EQ(pixel(windows.menu->suggestionHeading, {0, 0}), chosen);
-    EXPECT_EQ(
-        pixel(windows.menu->replayAll, {windows.menu->replayAll->width() - 1, windows.menu->replayAll->height() - 1}),
-        chosen);
-    EXPECT_EQ(pixel(windows.menu, windows.menu->counterCaption->geometry().topLeft()), chosen); // transparent label
-    EXPECT_EQ(pixel(windows.menu, windows.menu->playStopButton->geometry().center() + QPoint(0, 12)), chosen);
+    EXPECT_EQ(pixel(control<platform::Label>(*windows.menu, "suggestionHeading"), {0, 0}), chosen);
+    EXPECT_EQ(pixel(control<QCheckBox>(*windows.menu, "replayAll"),
+                    {control<QCheckBox>(*windows.menu, "replayAll")->width() - 1,
+                     control<QCheckBox>(*windows.menu, "replayAll")->height() - 1}),
+              chosen);
+    EXPECT_EQ(pixel(windows.menu, control<platform::Label>(*windows.menu, "counterCaption")->geometry().topLeft()),
+              chosen); // transparent label
+    EXPECT_EQ(pixel(windows.menu, control<platform::FlatButton>(*windows.menu, "playStopButton")->geometry().center()
+                                      + QPoint(0, 12)),
+              chosen);
     for (PanelButton *p : recolouredButtons(windows))
         EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
 }
@@ -107,8 +118,8 @@ TEST_F(ProgramTest, ButtonColourRecoloursSixButtons)
     windows.menu->chooseButtonColour();
     for (PanelButton *p : recolouredButtons(windows))
         EXPECT_EQ(p->colour(), Colour(0x00FFFF)) << p->objectName().toStdString();
-    EXPECT_EQ(windows.menu->playSoundButton->colour(), colours::lime);
-    EXPECT_EQ(windows.menu->stopSoundButton->colour(), colours::red);
+    EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "playSoundButton")->colour(), colours::lime);
+    EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "stopSoundButton")->colour(), colours::red);
     EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
 }
 

@@ -1,9 +1,12 @@
 #include "menu/MenuWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "windows/LicenceWindow.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using testing_support::ProgramTest;
 
@@ -14,11 +17,19 @@ protected:
     // Every control a user can click or type into.
     std::vector<QWidget *> clickable() const
     {
-        return {windows.menu->tranceButton,       windows.menu->energyButton,       windows.menu->meditationButton,
-                windows.menu->playSoundButton,    windows.menu->stopSoundButton,    windows.menu->licenceButton,
-                windows.menu->windowColourButton, windows.menu->buttonColourButton, windows.menu->folderTree,
-                windows.menu->playList,           windows.menu->playStopButton,     windows.menu->replayAll,
-                windows.menu->suggestionEdit};
+        return {control<platform::PanelButton>(*windows.menu, "tranceButton"),
+                control<platform::PanelButton>(*windows.menu, "energyButton"),
+                control<platform::PanelButton>(*windows.menu, "meditationButton"),
+                control<platform::PanelButton>(*windows.menu, "playSoundButton"),
+                control<platform::PanelButton>(*windows.menu, "stopSoundButton"),
+                control<platform::PanelButton>(*windows.menu, "licenceButton"),
+                control<platform::PanelButton>(*windows.menu, "windowColourButton"),
+                control<platform::PanelButton>(*windows.menu, "buttonColourButton"),
+                control<platform::FolderTree>(*windows.menu, "folderTree"),
+                control<platform::ListBox>(*windows.menu, "playList"),
+                control<platform::FlatButton>(*windows.menu, "playStopButton"),
+                control<QCheckBox>(*windows.menu, "replayAll"),
+                control<QLineEdit>(*windows.menu, "suggestionEdit")};
     }
 };
 
@@ -58,9 +69,9 @@ TEST_F(MenuLayout, ControlsSitWhereDesigned)
     EXPECT_EQ(windows.menu->windowTitle(), QStringLiteral("Menu"));
     EXPECT_EQ(windows.menu->size(), QSize(788, 541));
     EXPECT_EQ(windows.menu->colour(), platform::colours::menuHighlight);
-    EXPECT_EQ(windows.menu->playStopButton->caption(), QStringLiteral("Play"));
-    EXPECT_EQ(windows.menu->elapsedTime->caption(), QStringLiteral("00:00"));
-    EXPECT_FALSE(windows.menu->replayAll->isChecked());
+    EXPECT_EQ(control<platform::FlatButton>(*windows.menu, "playStopButton")->caption(), QStringLiteral("Play"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "elapsedTime")->caption(), QStringLiteral("00:00"));
+    EXPECT_FALSE(control<QCheckBox>(*windows.menu, "replayAll")->isChecked());
 }
 
 // Focus moves through the text box, the list, the tree and the check box; buttons never
@@ -70,9 +81,12 @@ TEST_F(MenuLayout, KeyboardFocusOrder)
     windows.menu->present();
     ASSERT_TRUE(QTest::qWaitForWindowActive(windows.menu));
     // The first focus is given once the window is up.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == windows.menu->suggestionEdit; }));
-    QWidget *expected[] = {windows.menu->playList, windows.menu->folderTree, windows.menu->replayAll,
-                           windows.menu->suggestionEdit};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == control<QLineEdit>(*windows.menu, "suggestionEdit"); }));
+    QWidget *expected[] = {control<platform::ListBox>(*windows.menu, "playList"),
+                           control<platform::FolderTree>(*windows.menu, "folderTree"),
+                           control<QCheckBox>(*windows.menu, "replayAll"),
+                           control<QLineEdit>(*windows.menu, "suggestionEdit")};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
@@ -83,11 +97,12 @@ TEST_F(MenuLayout, KeyboardFocusOrder)
 TEST_F(MenuLayout, LicenceButtonAndReshow)
 {
     windows.menu->present();
-    QTest::mouseClick(windows.menu->licenceButton, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(control<platform::PanelButton>(*windows.menu, "licenceButton"), Qt::LeftButton, {},
+                      QPoint(10, 10));
     EXPECT_TRUE(windows.licence->isVisible());
-    windows.menu->suggestionEdit->setText(QStringLiteral("calm"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("calm"));
     windows.menu->close();
     EXPECT_FALSE(windows.menu->isVisible());
     windows.menu->present();
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("calm"));
 }

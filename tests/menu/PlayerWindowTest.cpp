@@ -3,7 +3,9 @@
 // player says, and the desktop's services following it. The player's own steps are PlayerTest's.
 
 #include "menu/MenuWindow.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestServices.h"
 #include "windows/TitleWindow.h"
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using testing_support::control;
 
 namespace {
 
@@ -52,22 +56,26 @@ protected:
     // What a user does.
     void clickEntry(int row)
     {
-        platform::ListBox *list = windows.menu->playList;
+        platform::ListBox *list = control<platform::ListBox>(*windows.menu, "playList");
         list->scrollTo(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(row, 0)).center());
     }
-    void clickButton() { QTest::mouseClick(windows.menu->playStopButton, Qt::LeftButton, {}, QPoint(10, 10)); }
+    void clickButton()
+    {
+        QTest::mouseClick(control<platform::FlatButton>(*windows.menu, "playStopButton"), Qt::LeftButton, {},
+                          QPoint(10, 10));
+    }
     void selectFolder(const QByteArray &name)
     {
-        platform::FolderTree *tree = windows.menu->folderTree;
+        platform::FolderTree *tree = control<platform::FolderTree>(*windows.menu, "folderTree");
         ASSERT_TRUE(QTest::qWaitFor([tree] { return !tree->folders()->reading(); }, 10000));
         const QModelIndex index = tree->folders()->child(tree->folders()->rootIndex(), name);
         ASSERT_TRUE(index.isValid()) << name.constData();
         tree->setCurrentIndex(index);
     }
-    QString caption() const { return windows.menu->playStopButton->caption(); }
-    QString elapsed() const { return windows.menu->elapsedTime->caption(); }
+    QString caption() const { return control<platform::FlatButton>(*windows.menu, "playStopButton")->caption(); }
+    QString elapsed() const { return control<platform::Label>(*windows.menu, "elapsedTime")->caption(); }
 
     QByteArray desktop;
 
@@ -82,16 +90,16 @@ private:
 TEST_F(PlayerWindow, StartListsTheDesktop)
 {
     start({"b.mp3", "A.MP3", "notes.txt"});
-    ASSERT_EQ(windows.menu->playList->count(), 2);
-    EXPECT_EQ(windows.menu->playList->itemText(0), QStringLiteral("A.MP3"));
-    EXPECT_EQ(windows.menu->playList->itemText(1), QStringLiteral("b.mp3"));
-    EXPECT_EQ(windows.menu->playList->itemIndex(), 0);
-    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("A.MP3"));
+    ASSERT_EQ(control<platform::ListBox>(*windows.menu, "playList")->count(), 2);
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemText(0), QStringLiteral("A.MP3"));
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemText(1), QStringLiteral("b.mp3"));
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemIndex(), 0);
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), QStringLiteral("A.MP3"));
     EXPECT_EQ(windows.menu->currentFolder(), desktop + "/");
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_EQ(elapsed(), QStringLiteral("00:00"));
     EXPECT_TRUE(media().calls.isEmpty());
-    EXPECT_FALSE(windows.menu->player->tickTimer().enabled());
+    EXPECT_FALSE(windows.menu->player()->tickTimer().enabled());
 }
 
 // The widgets show what the player says, and the player reads "Replay all" from its box: a
@@ -99,18 +107,18 @@ TEST_F(PlayerWindow, StartListsTheDesktop)
 TEST_F(PlayerWindow, WidgetsShowWhatThePlayerSays)
 {
     start({"a.mp3", "b.mp3"});
-    windows.menu->replayAll->setChecked(true);
+    control<QCheckBox>(*windows.menu, "replayAll")->setChecked(true);
     clickEntry(1);
     EXPECT_EQ(media().opened, QByteArrayList{track("b.mp3")});
-    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("b.mp3"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), QStringLiteral("b.mp3"));
     EXPECT_EQ(caption(), QStringLiteral("Stop"));
     tick();
     EXPECT_EQ(elapsed(), QStringLiteral("0:01"));
     media().finishTrack();
     tick();
     EXPECT_EQ(media().opened.back(), track("a.mp3"));
-    EXPECT_EQ(windows.menu->playList->itemIndex(), 0);
-    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("a.mp3"));
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemIndex(), 0);
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), QStringLiteral("a.mp3"));
     clickButton();
     EXPECT_EQ(caption(), QStringLiteral("Play"));
     EXPECT_TRUE(services.errors->messages.isEmpty());
@@ -122,7 +130,7 @@ TEST_F(PlayerWindow, OtherButtonsDoNotMoveTheCurrentTrack)
 {
     start({"a.mp3", "b.mp3", "c.mp3"});
     clickEntry(0);
-    platform::ListBox *list = windows.menu->playList;
+    platform::ListBox *list = control<platform::ListBox>(*windows.menu, "playList");
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
         QTest::mouseClick(list->viewport(), button, {}, list->visualRect(list->model()->index(2, 0)).center());
     EXPECT_EQ(list->itemIndex(), 0);
@@ -136,8 +144,8 @@ TEST_F(PlayerWindow, OtherButtonsDoNotMoveTheCurrentTrack)
 TEST_F(PlayerWindow, EmptyList)
 {
     start({"notes.txt"});
-    EXPECT_EQ(windows.menu->playList->count(), 0);
-    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("     "));
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->count(), 0);
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), QStringLiteral("     "));
     clickButton();
     EXPECT_EQ(services.errors->messages, QStringList{"List index out of bounds (-1)"});
     EXPECT_EQ(caption(), QStringLiteral("Play"));
@@ -171,14 +179,14 @@ TEST_F(PlayerWindow, FolderChangeWhilePlaying)
         const QByteArray folder = desktop + '/' + row.folder;
         services.errors->messages.clear();
         media().calls.clear();
-        windows.menu->replayAll->setChecked(row.replayAll);
+        control<QCheckBox>(*windows.menu, "replayAll")->setChecked(row.replayAll);
         clickEntry(0);
         selectFolder(row.folder);
         EXPECT_EQ(windows.menu->currentFolder(), folder + "/");
         EXPECT_EQ(media().calls, (QByteArrayList{"open " + track("a.mp3"), "play"})) << "the track plays on";
-        EXPECT_EQ(windows.menu->playList->count(), row.files.size());
-        EXPECT_EQ(windows.menu->playList->itemIndex(), row.files.isEmpty() ? -1 : 0);
-        EXPECT_EQ(windows.menu->trackName->caption(), row.firstShown);
+        EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->count(), row.files.size());
+        EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemIndex(), row.files.isEmpty() ? -1 : 0);
+        EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), row.firstShown);
         media().finishTrack();
         tick();
         if (row.playsNext.isEmpty())
@@ -187,7 +195,8 @@ TEST_F(PlayerWindow, FolderChangeWhilePlaying)
             EXPECT_EQ(media().calls.mid(2), (QByteArrayList{"stop", "open " + folder + "//" + row.playsNext, "play"}));
         tick(2);
         EXPECT_EQ(services.errors->messages, row.errors);
-        windows.menu->folderTree->selectRoot(); // back to the desktop for the next row
+        control<platform::FolderTree>(*windows.menu, "folderTree")
+            ->selectRoot(); // back to the desktop for the next row
     }
 }
 
@@ -197,12 +206,12 @@ TEST_F(PlayerWindow, ListOutOfSpace)
 {
     makeFiles(desktop + "/more", {"m1.mp3", "m2.mp3", "m3.mp3"});
     start({"a.mp3"});
-    windows.menu->playList->setCapacity(2);
+    control<platform::ListBox>(*windows.menu, "playList")->setCapacity(2);
     selectFolder("more");
     EXPECT_EQ(services.errors->messages, QStringList{"Unable to insert a line."});
-    EXPECT_EQ(windows.menu->playList->count(), 2);
-    EXPECT_EQ(windows.menu->playList->itemIndex(), -1);
-    EXPECT_EQ(windows.menu->trackName->caption(), QStringLiteral("a.mp3"));
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->count(), 2);
+    EXPECT_EQ(control<platform::ListBox>(*windows.menu, "playList")->itemIndex(), -1);
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "trackName")->caption(), QStringLiteral("a.mp3"));
 }
 
 // The machine stays awake while a track plays and only then: the request goes at a stop, at
@@ -255,7 +264,7 @@ TEST_F(PlayerWindow, MediaControlsServedAfterTheFirstFrame)
     // "Replay all" lets next wrap past the last entry: the desktop is told.
     EXPECT_FALSE(remote.canGoNext());
     const int changes = services.mediaControls->changes;
-    windows.menu->replayAll->setChecked(true);
+    control<QCheckBox>(*windows.menu, "replayAll")->setChecked(true);
     EXPECT_TRUE(remote.canGoNext());
     EXPECT_GT(services.mediaControls->changes, changes);
 }

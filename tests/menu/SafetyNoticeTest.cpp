@@ -5,11 +5,14 @@
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/SettingsFileTest.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
+
+using testing_support::control;
 
 using namespace platform;
 
@@ -33,7 +36,7 @@ using testing_support::kFirstRunFile;
 TEST_F(SafetyNotice, FirstStartAsksAndCancelStartsNothing)
 {
     start();
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     ASSERT_EQ(asked(), 1);
     EXPECT_EQ(services.confirms->titles.first(), QStringLiteral("Mirvane \"Solenne\""));
     EXPECT_EQ(services.confirms->buttons.first(), (QStringList{"Start", "Cancel"}));
@@ -45,7 +48,7 @@ TEST_F(SafetyNotice, FirstStartAsksAndCancelStartsNothing)
     EXPECT_FALSE(windows.stimulation->redPhaseTimer().enabled());
     EXPECT_FALSE(windows.stimulation->digitRowTimer().enabled());
 
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     EXPECT_EQ(asked(), 2);
     EXPECT_FALSE(modeRunning());
     EXPECT_FALSE(windows.menu->flickerAcknowledged());
@@ -59,18 +62,18 @@ TEST_F(SafetyNotice, StartStartsTheModeAndIsRemembered)
 {
     start();
     services.confirms->answers = {true};
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_EQ(asked(), 1);
     EXPECT_TRUE(windows.overlay->isVisible());
     EXPECT_TRUE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     EXPECT_EQ(asked(), 1);
     EXPECT_EQ(end(), kFirstRunFile + "[safety]\nacknowledged=1\n");
 
     start();
     EXPECT_TRUE(windows.menu->flickerAcknowledged());
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     EXPECT_EQ(asked(), 1);
     EXPECT_TRUE(windows.overlay->isVisible());
     const QByteArray second = end();
@@ -101,7 +104,7 @@ TEST_F(SafetyNotice, StoredAnswer)
         services.confirms->titles.clear();
         start(QByteArray(c.stored));
         EXPECT_EQ(windows.menu->flickerAcknowledged(), c.acknowledged);
-        press(windows.menu->tranceButton); // cancelled if asked
+        press(control<platform::PanelButton>(*windows.menu, "tranceButton")); // cancelled if asked
         EXPECT_EQ(asked(), c.acknowledged ? 0 : 1);
         EXPECT_EQ(modeRunning(), c.acknowledged);
         const QByteArray saved = end();
@@ -114,7 +117,7 @@ TEST_F(SafetyNotice, StoredAnswer)
 TEST_F(SafetyNotice, PlayNeedsNoNotice)
 {
     start();
-    press(windows.menu->playSoundButton);
+    press(control<platform::PanelButton>(*windows.menu, "playSoundButton"));
     EXPECT_EQ(asked(), 0);
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
     EXPECT_EQ(end(), kFirstRunFile);

@@ -2,7 +2,9 @@
 #include "platform/core/ExecutableFolder.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/IniFile.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 #include "tests/support/LockWaiters.h"
 #include "tests/support/SettingsFileTest.h"
 
@@ -15,6 +17,8 @@
 #include <optional>
 #include <sys/resource.h>
 #include <thread>
+
+using testing_support::control;
 
 using namespace platform;
 
@@ -31,15 +35,18 @@ TEST_F(Settings, FirstRun)
 {
     start();
     EXPECT_FALSE(QFile::exists(file()));
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QString());
     EXPECT_EQ(windows.menu->colour(), colours::menuHighlight);
-    for (PanelButton *p :
-         {windows.menu->tranceButton, windows.menu->energyButton, windows.menu->meditationButton,
-          windows.menu->licenceButton, windows.menu->windowColourButton, windows.menu->buttonColourButton})
+    for (PanelButton *p : {control<platform::PanelButton>(*windows.menu, "tranceButton"),
+                           control<platform::PanelButton>(*windows.menu, "energyButton"),
+                           control<platform::PanelButton>(*windows.menu, "meditationButton"),
+                           control<platform::PanelButton>(*windows.menu, "licenceButton"),
+                           control<platform::PanelButton>(*windows.menu, "windowColourButton"),
+                           control<platform::PanelButton>(*windows.menu, "buttonColourButton")})
         EXPECT_EQ(p->colour(), colours::skyBlue) << p->objectName().toStdString();
-    EXPECT_EQ(windows.menu->playSoundButton->colour(), colours::lime);
-    EXPECT_EQ(windows.menu->stopSoundButton->colour(), colours::red);
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
+    EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "playSoundButton")->colour(), colours::lime);
+    EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "stopSoundButton")->colour(), colours::red);
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("1"));
     EXPECT_EQ(end(), kFirstRunFile);
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }
@@ -72,7 +79,7 @@ TEST_F(Settings, StartCounter)
         SCOPED_TRACE(c.stored);
         services.errors->messages.clear();
         start("[tool]\n" + QByteArray(c.stored) + "\n");
-        EXPECT_EQ(windows.menu->startCount->caption(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QString::fromUtf8(c.shown));
         EXPECT_EQ(errors(), c.error ? QStringList{QString::fromUtf8(c.error)} : QStringList());
         // The rest of the program starts normally.
         EXPECT_EQ(app().windows().size(), 7u);
@@ -98,7 +105,8 @@ TEST_F(Settings, ColourValues)
         SCOPED_TRACE(c.stored);
         start("[Form7]\nColor=" + QByteArray(c.stored) + "\n[Form7Panel9.]\nColor=" + QByteArray(c.stored) + "\n");
         EXPECT_EQ(windows.menu->colour(), c.value.value_or(colours::menuHighlight));
-        EXPECT_EQ(windows.menu->licenceButton->colour(), c.value.value_or(colours::skyBlue));
+        EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "licenceButton")->colour(),
+                  c.value.value_or(colours::skyBlue));
         const QByteArray saved = end();
         EXPECT_TRUE(saved.startsWith("[Form7]\nColor=" + QByteArray::number(c.value.value_or(colours::menuHighlight))
                                      + "\n[Form7Panel9.]\nColor="
@@ -120,9 +128,9 @@ TEST_F(Settings, RoundTripKeepsForeignLines)
           "\r\n"
           "[Window]\r\n"
           "Left=10\r\n");
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("calm"));
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
-    windows.menu->suggestionEdit->setText(QStringLiteral("deep calm"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("calm"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("5"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("deep calm"));
     services.colourChooser->confirm(QColor(0x12, 0x34, 0x56));
     windows.menu->chooseWindowColour();
     services.colourChooser->confirm(QColor(Qt::yellow));
@@ -151,10 +159,10 @@ TEST_F(Settings, RoundTripKeepsForeignLines)
                                 "Color=65535\r\n"));
 
     start();
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("deep calm"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("deep calm"));
     EXPECT_EQ(windows.menu->colour(), Colour(0x563412));
-    EXPECT_EQ(windows.menu->buttonColourButton->colour(), Colour(0x00FFFF));
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("6"));
+    EXPECT_EQ(control<platform::PanelButton>(*windows.menu, "buttonColourButton")->colour(), Colour(0x00FFFF));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("6"));
 }
 
 // A suggestion of 3000 characters is saved whole and comes back cut to 2047.
@@ -162,10 +170,10 @@ TEST_F(Settings, LongSuggestionComesBackCut)
 {
     start();
     const QString text = QString(3000, QLatin1Char('s'));
-    windows.menu->suggestionEdit->setText(text);
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(text);
     EXPECT_TRUE(end().contains("\nedit1=" + text.toLatin1() + "\n"));
     start();
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), text.left(2047));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), text.left(2047));
 }
 
 // A folder that cannot take the file: the message with the path, once (the keys are one
@@ -177,7 +185,7 @@ TEST_F(Settings, UnwritableFolder)
     plain.close();
     app().services().settingsFile = plain.fileName() + QStringLiteral("/trance.ini");
     start();
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("1"));
     end();
     EXPECT_EQ(errors(), QStringList{"Unable to write to " + plain.fileName() + "/trance.ini."});
 }
@@ -215,7 +223,7 @@ TEST_F(Settings, FailedSaveLeavesTheFileWhole)
     f.close();
 
     start();
-    windows.menu->suggestionEdit->setText(QString(500, QLatin1Char('x')));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QString(500, QLatin1Char('x')));
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -243,10 +251,10 @@ TEST_F(Settings, SuggestionComesBackAsTyped)
     for (const QString &text : typed) {
         SCOPED_TRACE(text.toStdString());
         start();
-        windows.menu->suggestionEdit->setText(text);
+        control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(text);
         end();
         start();
-        EXPECT_EQ(windows.menu->suggestionEdit->text(), text);
+        EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), text);
         end();
         QFile::remove(file());
     }
@@ -262,13 +270,13 @@ TEST_F(Settings, TextInAnotherCodePageIsKept)
     before.replace("edit1=\n", "edit1=" + cp1251 + "\n");
     before.replace("label7=1\n", "label7=4\n");
     start(before);
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString::fromLatin1(cp1251));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QString::fromLatin1(cp1251));
     QByteArray expected = before;
     expected.replace("label7=4\n", "label7=5\n");
     EXPECT_EQ(end(), expected);
 
     start();
-    windows.menu->suggestionEdit->setText(QStringLiteral("Расслабьтесь"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Расслабьтесь"));
     EXPECT_TRUE(end().contains("\nedit1=" + QStringLiteral("Расслабьтесь").toUtf8() + "\n"));
 }
 
@@ -286,8 +294,8 @@ TEST_F(Settings, Utf16FileStaysUtf16)
     QString before = QString::fromUtf8(kFirstRunFile);
     before.replace("edit1=\n", QStringLiteral("edit1=Расслабьтесь\n")).replace("label7=1\n", "label7=4\n");
     start(utf16(before));
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("Расслабьтесь"));
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("5"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("Расслабьтесь"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("5"));
     EXPECT_EQ(end(), utf16(QString(before).replace("label7=4\n", "label7=5\n")));
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
 }
@@ -322,7 +330,7 @@ TEST_F(Settings, UnchangedTextsSurviveAFileReplacedDuringTheRun)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         start(c.atStart);
-        EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("deep calm"));
+        EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("deep calm"));
         QFile::remove(file());
         if (c.duringTheRun) {
             QFile f(file());
@@ -356,9 +364,9 @@ TEST_F(Settings, NoExecutableFolderMeansNoSettingsFile)
     }
     app().services().settingsFile.clear();
     createProgramWindows(app(), windows);
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QString());
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("1"));
-    windows.menu->suggestionEdit->setText(QStringLiteral("typed"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QString());
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("1"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("typed"));
     app().destroyWindows();
     QFile f(QStringLiteral("trance.ini"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -396,7 +404,7 @@ TEST_F(Settings, SaveWaitsForAnotherCopyWithinItsBound)
 
     services.errors->messages.clear();
     start();
-    windows.menu->suggestionEdit->setText(QStringLiteral("ours"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("ours"));
     app().services().settingsSaveWait = std::chrono::seconds(30);
     std::optional<platform::ExclusiveFileLock> other(std::in_place, lockFile);
     std::thread letGo([&] {

@@ -1,6 +1,8 @@
 #include "menu/MenuWindow.h"
 #include "platform/widgets/AppWindow.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 #include "tests/support/SettingsFileTest.h"
 #include "tests/support/TestServices.h"
 #include "windows/TitleWindow.h"
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using testing_support::ProgramTest;
 
@@ -69,8 +73,8 @@ TEST_F(WindowsAfterTheFirstFrame, SettingsReadBeforeTheTitleWindowShows)
     for (platform::AppWindow *w : app().windows())
         titles << w->windowTitle();
     EXPECT_EQ(titles, (QStringList{"Mirvane ", "About Program", "Form2", "Form5", "Help", "Menu", "Licence"}));
-    EXPECT_EQ(windows.menu->startCount->caption(), QStringLiteral("42"));
-    EXPECT_EQ(windows.menu->suggestionEdit->text(), QStringLiteral("before"));
+    EXPECT_EQ(control<platform::Label>(*windows.menu, "startCount")->caption(), QStringLiteral("42"));
+    EXPECT_EQ(control<QLineEdit>(*windows.menu, "suggestionEdit")->text(), QStringLiteral("before"));
     EXPECT_NE(windows.stimulation, nullptr);
     EXPECT_TRUE(errors().isEmpty()) << errors().join('|').toStdString();
     EXPECT_TRUE(end().contains("\nlabel7=42\n"));

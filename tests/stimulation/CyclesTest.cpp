@@ -4,9 +4,12 @@
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
+#include "tests/support/Controls.h"
 
 #include <gtest/gtest.h>
 #include <vector>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::StimulationTest;
@@ -14,15 +17,15 @@ using testing_support::StimulationTest;
 namespace {
 
 struct Mode {
-    PanelButton *MenuWindow::*button;
+    const char *button; // its object name in the menu window
     int halfPeriod;
     const char *sound;
 };
 
 const Mode kModes[] = {
-    {&MenuWindow::tranceButton, 225, "1.wav"},
-    {&MenuWindow::energyButton, 60, "2.wav"},
-    {&MenuWindow::meditationButton, 125, "3.wav"},
+    {"tranceButton", 225, "1.wav"},
+    {"energyButton", 60, "2.wav"},
+    {"meditationButton", 125, "3.wav"},
 };
 
 template <class T>
@@ -54,7 +57,7 @@ QString errorsOf(const testing_support::TestServices &s) { return s.errors->mess
 
 class Cycles : public StimulationTest {
 protected:
-    void start(const Mode &mode) { press(windows.menu->*mode.button); }
+    void start(const Mode &mode) { press(control<PanelButton>(*windows.menu, mode.button)); }
     auto colourChanges(qint64 ms)
     {
         return changesOver(services, ms, [this] { return windows.overlay->colour(); });
@@ -69,7 +72,7 @@ protected:
 // the overlay at opacity 100, red and the digit row first, and loops the mode's sound.
 TEST_F(Cycles, EveryStartBeginsRedWithTheDigitRow)
 {
-    windows.menu->suggestionEdit->setText(QStringLiteral("Relax"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Relax"));
     for (const Mode &mode : kModes)
         for (int offset : {0, 37, 300}) {
             advance(offset);
@@ -110,7 +113,7 @@ TEST_F(Cycles, HalfPeriodPerMode)
 // keeps the running period).
 TEST_F(Cycles, LateTicksDoNotSlowTheCyclesDown)
 {
-    windows.menu->suggestionEdit->setText(QStringLiteral("Calm"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Calm"));
     services.clock->setTickLatency(3);
     const qint64 textStart = now();
     std::vector<Change<QString>> seenTexts;
@@ -141,8 +144,8 @@ TEST_F(Cycles, LateTicksDoNotSlowTheCyclesDown)
 // flash; an empty suggestion leaves the line blank for those 50 ms.
 TEST_F(Cycles, SuggestionFlashes50MsOfEvery450AndIsReadAtEachFlash)
 {
-    windows.menu->suggestionEdit->setText(QStringLiteral("Calm"));
-    press(windows.menu->tranceButton);
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Calm"));
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     const qint64 t0 = now();
     auto changes = textChanges(900);
     ASSERT_EQ(changes.size(), 4u);
@@ -153,13 +156,14 @@ TEST_F(Cycles, SuggestionFlashes50MsOfEvery450AndIsReadAtEachFlash)
     EXPECT_EQ(changes[2].at - t0, 850);
     EXPECT_EQ(changes[3].at - t0, 900);
 
-    windows.menu->suggestionEdit->setText(QStringLiteral("Warm & heavy")); // typed during the digit phase
+    control<QLineEdit>(*windows.menu, "suggestionEdit")
+        ->setText(QStringLiteral("Warm & heavy")); // typed during the digit phase
     changes = textChanges(450);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].at - t0, 1300);
     EXPECT_EQ(changes[0].value, QStringLiteral("Warm & heavy"));
 
-    windows.menu->suggestionEdit->clear();
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->clear();
     changes = textChanges(450);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].at - t0, 1750);
@@ -172,10 +176,10 @@ TEST_F(Cycles, SuggestionFlashes50MsOfEvery450AndIsReadAtEachFlash)
 // new interval, or a timer that was off, starts a fresh one.
 TEST_F(Cycles, RestartKeepsARunningPeriodOfTheSameInterval)
 {
-    windows.menu->suggestionEdit->setText(QStringLiteral("Calm"));
-    press(windows.menu->tranceButton); // t = 0
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Calm"));
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton")); // t = 0
     advance(100);
-    press(windows.menu->tranceButton); // red phase, same interval: nothing re-timed
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton")); // red phase, same interval: nothing re-timed
     auto colours = colourChanges(200);
     ASSERT_EQ(colours.size(), 1u);
     EXPECT_EQ(colours[0].at, 225);
@@ -184,14 +188,14 @@ TEST_F(Cycles, RestartKeepsARunningPeriodOfTheSameInterval)
     EXPECT_EQ(texts[0].at, 400);
 
     // Green phase (red-phase timer off): red at once, then green one half-period from now.
-    press(windows.menu->tranceButton); // t = 420
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton")); // t = 420
     EXPECT_EQ(windows.overlay->colour(), colours::red);
     colours = colourChanges(300);
     ASSERT_GE(colours.size(), 1u);
     EXPECT_EQ(colours[0].at, 420 + 225);
 
     // Another mode re-times the flicker from the moment of its start.
-    press(windows.menu->energyButton); // t = 720
+    press(control<platform::PanelButton>(*windows.menu, "energyButton")); // t = 720
     colours = colourChanges(130);
     ASSERT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours[0].at, 720 + 60);
@@ -218,7 +222,7 @@ TEST_P(RefusedStart, StopsTheStartAtThatStep)
 {
     const StartRefusal &c = GetParam();
     stepClock->refuseStart(c.refused);
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_EQ(errorsOf(services), QStringLiteral("Not enough timers available."));
     EXPECT_EQ(windows.overlay->colour(), c.colour);
     EXPECT_EQ(windows.picture->suggestionLine->caption(), c.text);
@@ -241,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P(EachStart, RefusedStart,
 // that is refused the overlay stays green and the rest of the start is skipped.
 TEST_F(Cycles, RefusedRetimingOfTheGreenPhaseStopsTheStart)
 {
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     advance(225);
     ASSERT_EQ(windows.overlay->colour(), colours::green);
     stepClock->refuseStart(3); // red-phase timer enabled and re-timed, green-phase timer re-timed
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     EXPECT_EQ(errorsOf(services), QStringLiteral("Not enough timers available."));
     EXPECT_EQ(windows.overlay->colour(), colours::green);
     EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
@@ -267,8 +271,8 @@ class RefusedCycle : public Cycles, public ::testing::WithParamInterface<CycleRe
 TEST_P(RefusedCycle, StopsTheProcedureAtThatStep)
 {
     const CycleRefusal &c = GetParam();
-    windows.menu->suggestionEdit->setText(QStringLiteral("Calm"));
-    press(windows.menu->tranceButton);
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Calm"));
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     stepClock->refuseStart(c.refused);
     advance(c.at - 1);
     ASSERT_EQ(errorsOf(services), QString()) << c.name;

@@ -7,6 +7,7 @@
 #include "stimulation/PictureWindow.h"
 #include "testing/JpegFixtures.h"
 #include "tests/stimulation/StimulationFixture.h"
+#include "tests/support/Controls.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::StimulationTest;
@@ -43,7 +46,7 @@ TEST_F(ModeMedia, StartsWithoutAnyMediaFiles)
     Picture *builtIn = windows.picture->picture->picture();
     ASSERT_NE(builtIn, nullptr);
     EXPECT_EQ(builtIn->size(), QSize(800, 600));
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     EXPECT_EQ(windows.picture->picture->picture(), builtIn);
     EXPECT_EQ(windows.picture->picture->mode(), PictureView::Mode::Stretch);
     EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
@@ -59,14 +62,14 @@ TEST_F(ModeMedia, PictureFromTheWorkingDirectoryStretched)
 {
     writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
     QDir().mkdir(QStringLiteral("3.jpg"));
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     ASSERT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
     const QImage shot = windows.picture->grab().toImage();
     for (QPoint p : {QPoint(2, 2), QPoint(shot.width() - 3, shot.height() - 3), QPoint(shot.width() / 2, 700)})
         EXPECT_TRUE(near(shot.pixel(p), Qt::yellow)) << p.x() << "," << p.y();
 
     Picture *yellow = windows.picture->picture->picture();
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     EXPECT_EQ(windows.picture->picture->picture(), yellow);
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", "3.wav"}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
@@ -79,7 +82,7 @@ TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
 {
     writeFile(QStringLiteral("1.jpg"), QByteArray("this is no picture"));
     Picture *builtIn = windows.picture->picture->picture();
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_EQ(services.errors->messages, QStringList{"JPEG error #53."});
     EXPECT_TRUE(windows.picture->isVisible());
     EXPECT_TRUE(windows.overlay->isVisible());
@@ -96,9 +99,9 @@ TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
     // A good picture shown before stays when the next mode's picture fails.
     writeFile(QStringLiteral("2.jpg"), jpegOf(40, 30, Qt::cyan));
     writeFile(QStringLiteral("3.jpg"), QByteArray::fromHex("FFD8FFD9"));
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     Picture *cyan = windows.picture->picture->picture();
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     EXPECT_EQ(windows.picture->picture->picture(), cyan);
     EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #53.", "JPEG error #51."}));
     EXPECT_EQ(services.sound->calls, QStringList{"2.wav"});
@@ -109,7 +112,7 @@ TEST_F(ModeMedia, BrokenPictureSkipsTheRestOfTheStart)
 TEST_F(ModeMedia, BigPhotographStartsItsMode)
 {
     writeFile(QStringLiteral("1.jpg"), jpeg_fixtures::encodeBigTwoBands(12000, 9000));
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_TRUE(services.errors->messages.isEmpty()) << services.errors->messages.join('|').toStdString();
     ASSERT_EQ(windows.picture->picture->picture()->size(), QSize(12000, 9000));
     EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
@@ -128,7 +131,7 @@ TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
     writeFile(QStringLiteral("1.jpg"), jpegOf(40, 30, Qt::yellow));
     const int fd = ::open("1.jpg", O_RDWR);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     ::close(fd);
     EXPECT_EQ(services.errors->messages,
               QStringList{QStringLiteral("Cannot open file \"%1\". Resource temporarily unavailable.")
@@ -141,7 +144,7 @@ TEST_F(ModeMedia, PictureLockedByAWriterCannotBeOpened)
 TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
 {
     writeFile(QStringLiteral("1.jpg"), QByteArray());
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_TRUE(services.errors->messages.isEmpty());
     EXPECT_EQ(windows.picture->suggestionLine->caption(), kDigitRow);
     EXPECT_EQ(services.sound->calls, QStringList{"1.wav"});
@@ -154,7 +157,7 @@ TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
     EXPECT_TRUE(near(centreOfPictureWindow(windows), QColor(Qt::blue)))
         << "a picture that draws nothing shows the window";
 
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     paintPictureWindow();
     EXPECT_EQ(services.errors->messages, (QStringList{"JPEG error #42.", "JPEG error #42."}));
 }
@@ -163,15 +166,15 @@ TEST_F(ModeMedia, ZeroBytePictureReportsOnceAtFirstDrawing)
 // leaves the windows and the flicker alone; a later start plays its own sound again.
 TEST_F(ModeMedia, PlayAndStopButtons)
 {
-    press(windows.menu->meditationButton);
-    press(windows.menu->playSoundButton);
-    press(windows.menu->stopSoundButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
+    press(control<platform::PanelButton>(*windows.menu, "playSoundButton"));
+    press(control<platform::PanelButton>(*windows.menu, "stopSoundButton"));
     EXPECT_EQ(services.sound->calls, (QStringList{"3.wav", "2.wav", ""}));
     EXPECT_TRUE(windows.overlay->isVisible());
     EXPECT_TRUE(windows.picture->isVisible());
     advance(125);
     EXPECT_EQ(windows.overlay->colour(), colours::green);
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_EQ(services.sound->calls.last(), QStringLiteral("1.wav"));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
@@ -192,13 +195,13 @@ TEST_F(ModeMedia, ModeFilesFromTheModeFoldersFileByFile)
     const QString system = QDir::currentPath() + QStringLiteral("/system/");
     app().services().modeFolders = {user, system};
 
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(40, 30));
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10));
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     EXPECT_EQ(windows.picture->picture->picture()->size(), QSize(20, 10)); // no 3.jpg anywhere
-    press(windows.menu->playSoundButton);
+    press(control<platform::PanelButton>(*windows.menu, "playSoundButton"));
     EXPECT_EQ(services.sound->calls, (QStringList{system + "1.wav", "2.wav", "3.wav", "2.wav"}));
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "tests/stimulation/StimulationFixture.h"
 
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/PictureWindow.h"
 

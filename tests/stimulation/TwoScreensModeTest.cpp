@@ -5,12 +5,15 @@
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
+#include "tests/support/Controls.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::StimulationTest;
@@ -45,7 +48,7 @@ TEST_F(StimulationTest, ModeCoversTheMonitorOfTheMenuWindow)
         windows.menu->move(screens[at]->geometry().topLeft() + QPoint(30, 30));
         QCoreApplication::processEvents();
         ASSERT_EQ(windows.menu->screen(), screens[at]);
-        press(windows.menu->energyButton);
+        press(control<platform::PanelButton>(*windows.menu, "energyButton"));
         expectCovers(mode, screens[at]);
         EXPECT_EQ(windows.picture->picture->geometry(), QRect(QPoint(0, 0), screens[at]->size()));
         QTest::keyClick(windows.overlay->windowHandle(), Qt::Key_Escape);

@@ -6,12 +6,15 @@
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "tests/stimulation/StimulationFixture.h"
+#include "tests/support/Controls.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::StimulationTest;
@@ -27,8 +30,8 @@ class StimulationWindows : public StimulationTest {
 protected:
     StimulationWindows()
     {
-        windows.menu->suggestionEdit->setText(QStringLiteral("Hi"));
-        press(windows.menu->tranceButton);
+        control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Hi"));
+        press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     }
 };
 
@@ -38,7 +41,7 @@ TEST_F(StimulationTest, WindowsCoverTheScreenAndOverlayOpacity)
 {
     EXPECT_EQ(windows.overlay->alphaBlend(), 150);
     EXPECT_EQ(windows.overlay->windowOpacity(), 1.0);
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     EXPECT_EQ(windows.overlay->alphaBlend(), 100);
     EXPECT_EQ(windows.overlay->windowOpacity(), 1.0);
     const QRect screen = windows.picture->screen()->geometry();
@@ -61,7 +64,7 @@ TEST_F(StimulationTest, OverlayShowsThePictureTinted)
 {
     writeFile(QStringLiteral("1.jpg"), jpegOf(64, 48, Qt::gray));
     writeFile(QStringLiteral("3.jpg"), jpegOf(64, 48, Qt::darkYellow));
-    windows.menu->suggestionEdit->setText(QStringLiteral("Hi there"));
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Hi there"));
     auto expectTinted = [this](const char *when) {
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents(); // the picture window's repaint, then the tint
@@ -71,7 +74,7 @@ TEST_F(StimulationTest, OverlayShowsThePictureTinted)
         const QColor colour = toQColor(windows.overlay->colour());
         EXPECT_EQ(shown, tinted(picture, colour, 100).convertToFormat(shown.format())) << when;
     };
-    press(windows.menu->tranceButton);
+    press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
     ASSERT_EQ(windows.overlay->colour(), colours::red);
     expectTinted("red, digits");
     // The mode's own picture, grey, under the red: neither the built-in picture nor red alone.
@@ -86,7 +89,7 @@ TEST_F(StimulationTest, OverlayShowsThePictureTinted)
     expectTinted("the suggestion");
     advance(50);
     expectTinted("the digits again");
-    press(windows.menu->meditationButton);
+    press(control<platform::PanelButton>(*windows.menu, "meditationButton"));
     expectTinted("another mode's picture");
     EXPECT_TRUE(services.errors->messages.isEmpty());
 }
@@ -133,7 +136,7 @@ TEST_F(StimulationWindows, PictureClickClosesExceptOnTheTextLine)
 TEST_F(StimulationWindows, PictureTakesTheFocusWhenTheOverlayGoes)
 {
     windows.menu->present();
-    windows.menu->suggestionEdit->setFocus();
+    control<QLineEdit>(*windows.menu, "suggestionEdit")->setFocus();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), windows.menu);
     clickAt(windows.overlay, {300, 300});
@@ -148,7 +151,7 @@ TEST_F(StimulationWindows, PictureTakesTheFocusWhenTheOverlayGoes)
 TEST_F(StimulationWindows, PictureClickElsewhereCloses)
 {
     for (QPoint at : {QPoint(5, 5), QPoint(400, 500), QPoint(80, 40)}) {
-        press(windows.menu->tranceButton);
+        press(control<platform::PanelButton>(*windows.menu, "tranceButton"));
         windows.overlay->close();
         ASSERT_TRUE(windows.picture->isVisible());
         clickAt(windows.picture, at);
@@ -165,7 +168,7 @@ TEST_F(StimulationWindows, EscapeOnEitherWindowLeavesTheMode)
     EXPECT_FALSE(windows.picture->isVisible());
     EXPECT_EQ(services.sound->calls, (QStringList{"1.wav", ""}));
 
-    press(windows.menu->energyButton);
+    press(control<platform::PanelButton>(*windows.menu, "energyButton"));
     windows.overlay->close();
     QTest::keyClick(windows.picture->windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(windows.picture->isVisible());

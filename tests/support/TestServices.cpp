@@ -1,5 +1,6 @@
 #include "tests/support/TestServices.h"
 
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 
 #include <QFile>

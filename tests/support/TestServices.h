@@ -6,6 +6,7 @@
 #include "platform/application/Dialogs.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/media/SoundPlayer.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "tests/support/DesktopStandIns.h"
 #include "tests/support/FakeMediaDevice.h"

@@ -1,5 +1,7 @@
 #include "menu/MenuWindow.h"
+#include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
@@ -16,6 +18,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using namespace platform;
 using testing_support::AppTest;
@@ -45,7 +49,7 @@ std::vector<InfoWindowCase> infoWindows(const ProgramWindows &windows)
 TEST_F(ProgramTest, InfoWindowsFollowTheMenuColours)
 {
     windows.menu->setColour(colours::green);
-    windows.menu->tranceButton->setColour(colours::fuchsia);
+    control<platform::PanelButton>(*windows.menu, "tranceButton")->setColour(colours::fuchsia);
     for (const InfoWindowCase &w : infoWindows(windows)) {
         SCOPED_TRACE(w.name);
         w.window->present();

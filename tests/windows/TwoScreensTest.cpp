@@ -2,6 +2,7 @@
 // platform configured with two, side by side).
 
 #include "menu/MenuWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/TestServices.h"
 #include "windows/AboutBox.h"
 #include "windows/LicenceWindow.h"
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using testing_support::control;
 
 using testing_support::ProgramTest;
 
@@ -51,7 +54,8 @@ TEST_F(ProgramTest, InfoWindowsOpenOnTheMonitorOfTheirOpener)
     QCoreApplication::processEvents();
     ASSERT_EQ(windows.menu->screen(), screens[1]);
 
-    QTest::mouseClick(windows.menu->licenceButton, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(control<platform::PanelButton>(*windows.menu, "licenceButton"), Qt::LeftButton, {},
+                      QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.licence));
     EXPECT_EQ(windows.licence->screen(), screens[1]);
     EXPECT_TRUE(screens[1]->availableGeometry().contains(windows.licence->frameGeometry()))

@@ -1,8 +1,10 @@
-#include "program/ProgramWindows.h"
+#include "program/CreateProgramWindows.h"
 
 #include "menu/MenuWindow.h"
 #include "menu/SettingsReadAhead.h"
 #include "platform/application/Application.h"
+#include "program/MenuParts.h"
+#include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
 #include "stimulation/PictureWindow.h"
 #include "windows/AboutBox.h"
@@ -14,6 +16,20 @@ const char *const kApplicationTitle = "Mirvane \"Solenne\"";
 
 namespace {
 
+// The windows' requests of one another, answered here where every window's class is known.
+void answerRequests(ProgramWindows &windows)
+{
+    windows.requests.presentMenu = [&windows] {
+        if (windows.menu)
+            windows.menu->present();
+    };
+    windows.requests.presentLicence = [&windows] { windows.licence->present(); };
+    windows.requests.closeTitle = [&windows] { windows.title->close(); };
+    windows.requests.menuColours = [&windows] {
+        return MenuColours{windows.menu->colour(), windows.menu->firstModeButtonColour()};
+    };
+}
+
 void createWindowsAfterTitle(platform::Application &app, ProgramWindows &windows)
 {
     app.createWindow(windows.about, windows);
@@ -21,7 +37,7 @@ void createWindowsAfterTitle(platform::Application &app, ProgramWindows &windows
     app.createWindow(windows.overlay, windows);
     app.createWindow(windows.help, windows);
     app.createWindow(windows.menu, windows);
-    windows.stimulation = windows.menu->stimulation();
+    createMenuParts(windows);
     app.createWindow(windows.licence, windows);
 }
 
@@ -30,6 +46,7 @@ void createWindowsAfterTitle(platform::Application &app, ProgramWindows &windows
 void createProgramWindows(platform::Application &app, ProgramWindows &windows)
 {
     app.setTitle(QString::fromUtf8(kApplicationTitle));
+    answerRequests(windows);
     app.createWindow(windows.title, windows);
     createWindowsAfterTitle(app, windows);
 }
@@ -37,20 +54,8 @@ void createProgramWindows(platform::Application &app, ProgramWindows &windows)
 void createProgramWindowsAfterFirstFrame(platform::Application &app, ProgramWindows &windows)
 {
     app.setTitle(QString::fromUtf8(kApplicationTitle));
+    answerRequests(windows);
     app.createWindow(windows.title, windows);
     windows.settingsReadAhead = std::make_shared<const SettingsReadAhead>(readSettingsAhead());
     app.afterFirstFrame([&app, &windows] { createWindowsAfterTitle(app, windows); });
-}
-
-void presentMenuWindow(const ProgramWindows &windows)
-{
-    if (windows.menu)
-        windows.menu->present();
-}
-void presentLicenceWindow(const ProgramWindows &windows) { windows.licence->present(); }
-void closeTitleWindow(const ProgramWindows &windows) { windows.title->close(); }
-
-MenuColours menuColours(const ProgramWindows &windows)
-{
-    return {windows.menu->colour(), windows.menu->tranceButton->colour()};
 }
