@@ -7,8 +7,8 @@
 #include "platform/application/Services.h"
 #include "platform/core/Clock.h"
 #include "platform/core/QtClock.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "platform/media/SdlMediaDevice.h"
-#include "platform/media/SdlSoundPlayer.h"
 
 #include <cstdio>
 #include <memory>
@@ -38,7 +38,7 @@ inline platform::Services benchServices(std::unique_ptr<platform::Clock> clock =
     s.errorBox = std::make_unique<PrintingBox>();
     s.messageDialog = std::make_unique<PrintingBox>();
     s.confirmDialog = std::make_unique<AcceptingConfirm>();
-    s.soundPlayer = std::make_unique<platform::SdlSoundPlayer>();
+    s.loopingSound = std::make_unique<platform::SdlLoopingSound>();
     s.mediaDevice = std::make_unique<platform::SdlMediaDevice>();
     s.desktopFolder = desktop;
     return s;

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     ProgramWindows windows; // declared first: it must outlive the windows
     Application app(bench::benchServices());
     createProgramWindows(app, windows);
-    auto *player = static_cast<SdlSoundPlayer *>(app.services().soundPlayer.get());
+    auto *player = static_cast<SdlLoopingSound *>(app.services().loopingSound.get());
     PaintWatch watch(windows.overlay);
 
     const auto start = [&](const QString &folder) {

@@ -75,10 +75,10 @@ link() { # output mode libs sources...
 }
 
 : >"$build/build.log"
-media_sources=(platform/media/AudioOutput.cpp platform/media/DecodedSound.cpp platform/media/MediaPlayer.cpp
+media_sources=(platform/media/AudioOutput.cpp platform/media/DecodedSound.cpp platform/media/MediaDeviceControl.cpp
   platform/media/SdlApi.cpp platform/media/SdlFile.cpp platform/media/SdlMediaDevice.cpp
   platform/media/ReadAhead.cpp platform/media/ReadAheadMusic.cpp
-  platform/media/SdlSoundPlayer.cpp platform/media/WavLayout.cpp platform/media/Id3Layout.cpp platform/media/AudioOutputWatch.cpp
+  platform/media/SdlLoopingSound.cpp platform/media/WavLayout.cpp platform/media/Id3Layout.cpp platform/media/AudioOutputWatch.cpp
   platform/media/PulseOutputProbe.cpp platform/media/PipeWireOutputProbe.cpp platform/core/Timer.cpp platform/core/TimerQueue.cpp platform/core/Guard.cpp
   platform/core/ErrorText.cpp platform/core/BoundedCall.cpp platform/core/RegularFile.cpp)
 for target in $targets; do

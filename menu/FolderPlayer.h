@@ -1,6 +1,6 @@
 #pragma once
 // The folder music player: the selected entry of the play list played through the media
-// player control, the one-second tick that counts the elapsed time and notices a track's
+// device control, the one-second tick that counts the elapsed time and notices a track's
 // end, and the advance to the next entry (back to the first with "Replay all").
 //
 // Its state is its own, and the Play/Stop button's caption follows it:
@@ -13,8 +13,8 @@
 
 #include "menu/PlayerView.h"
 #include "platform/core/Timer.h"
-#include "platform/desktop/RemotePlayer.h"
-#include "platform/media/MediaPlayer.h"
+#include "platform/desktop/Remote.h"
+#include "platform/media/MediaDeviceControl.h"
 
 #include <QByteArray>
 #include <QString>
@@ -89,7 +89,7 @@ public:
     Track currentTrack() const;
     // Where the playing track is, in milliseconds (0 with nothing open).
     qint64 positionMs() const;
-    // The sound output is lost and the open track held (MediaPlayer::outputAway); a change is
+    // The sound output is lost and the open track held (MediaDeviceControl::outputAway); a change is
     // told (the change callback) at the next tick.
     bool outputAway() const { return m_media.outputAway(); }
 
@@ -130,7 +130,7 @@ private:
     QString m_title;
     std::unique_ptr<platform::Timer> m_tick;
     std::unique_ptr<platform::Timer> m_lateOpenTimer;
-    platform::MediaPlayer m_media;
+    platform::MediaDeviceControl m_media;
     State m_state = State::Idle;
     QByteArray m_folder;
     Track m_playing; // the track last opened, while it stays open

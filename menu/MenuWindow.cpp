@@ -1,7 +1,7 @@
 #include "menu/MenuWindow.h"
 
 #include "platform/application/Application.h"
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/StimulationView.h"
 

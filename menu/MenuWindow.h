@@ -33,7 +33,7 @@ class StimulationView;
 struct ProgramWindows;
 
 namespace platform::desktop {
-class RemotePlayer;
+class Remote;
 }
 
 class MenuWindow : public platform::AppWindow {
@@ -57,7 +57,7 @@ public:
         std::unique_ptr<StimulationSession> stimulation; // drives `stimulationView`
         std::unique_ptr<FolderPlayer> player;            // drives playerView()
         // The player as the desktop's media keys and panels drive it.
-        std::unique_ptr<platform::desktop::RemotePlayer> remote;
+        std::unique_ptr<platform::desktop::Remote> remote;
     };
     // The player's view of the play list's widgets; null when the controls could not be made.
     PlayerView *playerView() const { return m_playerView.get(); }

@@ -1,8 +1,8 @@
 #include "program/MenuParts.h"
 
 #include "menu/FolderPlayer.h"
+#include "menu/FolderPlayerRemote.h"
 #include "menu/MenuWindow.h"
-#include "menu/PlayerRemote.h"
 #include "platform/application/Application.h"
 #include "platform/desktop/Inhibitor.h"
 #include "platform/desktop/MediaControls.h"
@@ -21,7 +21,7 @@ void buildStimulation(const ProgramWindows &windows, MenuWindow::Parts &parts)
     MenuWindow &menu = *windows.menu;
     parts.stimulationView = std::make_unique<PictureAndOverlay>(*windows.picture, *windows.overlay, menu);
     parts.stimulation =
-        std::make_unique<StimulationSession>(app.clock(), services.soundPlayer.get(), services.modeFolders,
+        std::make_unique<StimulationSession>(app.clock(), services.loopingSound.get(), services.modeFolders,
                                              *parts.stimulationView, [&menu] { return menu.suggestion(); });
     parts.stimulation->setScreenInhibitor(services.screenInhibitor.get());
 }
@@ -32,7 +32,7 @@ void buildPlayer(const ProgramWindows &windows, PlayerView &view, MenuWindow::Pa
     Services &services = app.services();
     parts.player = std::make_unique<FolderPlayer>(app.clock(), services.mediaDevice.get(), *services.messageDialog,
                                                   app.title(), view);
-    parts.remote = std::make_unique<PlayerRemote>(*parts.player, windows);
+    parts.remote = std::make_unique<FolderPlayerRemote>(*parts.player, windows);
     FolderPlayer &player = *parts.player;
     player.setOnChange([&services, &player] {
         if (services.mediaControls)

@@ -3,7 +3,7 @@
 #include "platform/core/BoundedCall.h"
 #include "platform/core/Places.h"
 #include "platform/desktop/Inhibitor.h"
-#include "platform/media/SoundPlayer.h"
+#include "platform/media/LoopingSound.h"
 #include "stimulation/StimulationView.h"
 
 #include <QFileInfo>
@@ -20,7 +20,7 @@ constexpr int kSuggestionMs = 50; // the suggestion text's flash
 
 } // namespace
 
-StimulationSession::StimulationSession(Clock &clock, SoundPlayer *sound, const QStringList &modeFolders,
+StimulationSession::StimulationSession(Clock &clock, LoopingSound *sound, const QStringList &modeFolders,
                                        StimulationView &view, std::function<QString()> suggestion)
     : m_sound(sound),
       m_modeFolders(modeFolders),

@@ -20,7 +20,7 @@
 
 namespace platform {
 class Clock;
-class SoundPlayer;
+class LoopingSound;
 namespace desktop {
 class Inhibitor;
 }
@@ -35,7 +35,7 @@ public:
     // `suggestion` gives the text to flash, read afresh at every flash; the modes' files are
     // looked up in the working directory, then in `modeFolders`, as that list stands at each
     // start (it must outlive the session). `sound` may be null (no sound).
-    StimulationSession(platform::Clock &clock, platform::SoundPlayer *sound, const QStringList &modeFolders,
+    StimulationSession(platform::Clock &clock, platform::LoopingSound *sound, const QStringList &modeFolders,
                        StimulationView &view, std::function<QString()> suggestion);
     ~StimulationSession();
     StimulationSession(const StimulationSession &) = delete;
@@ -100,7 +100,7 @@ private:
 
     void holdScreen(bool held);
 
-    platform::SoundPlayer *m_sound;
+    platform::LoopingSound *m_sound;
     platform::desktop::Inhibitor *m_screenInhibitor = nullptr;
     const QStringList &m_modeFolders;
     StimulationView &m_view;

@@ -1,8 +1,8 @@
 // libFuzzer target: arbitrary bytes as a track of the music player (the media device, through
-// MediaPlayer) and as a mode's looping sound (the sound player, which reads
+// MediaDeviceControl) and as a mode's looping sound (the sound player, which reads
 // plain WAV itself and hands anything else to SDL_mixer whole), on SDL's dummy audio driver.
 // Besides crashes, sanitizer reports and hangs (libFuzzer's -timeout), it checks the
-// contracts of platform/media/MediaPlayer.h and SdlMediaDevice.h: an open either succeeds or
+// contracts of platform/media/MediaDeviceControl.h and SdlMediaDevice.h: an open either succeeds or
 // raises MediaDeviceError with a text and leaves nothing open; an open track has a length,
 // its position stays within it, and a stopped track keeps its position. And no input leaves
 // a file descriptor open.
@@ -12,9 +12,9 @@
 
 #include "platform/core/Error.h"
 #include "platform/media/AudioOutput.h"
-#include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaDeviceControl.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "platform/media/SdlMediaDevice.h"
-#include "platform/media/SdlSoundPlayer.h"
 #include "testing/OpenDescriptors.h"
 
 #include <QByteArray>
@@ -36,7 +36,7 @@ namespace {
 QByteArray s_folder;
 QByteArray s_track; // "<folder>/input.mp3"
 SdlMediaDevice *s_device = nullptr;
-SdlSoundPlayer *s_sound = nullptr;
+SdlLoopingSound *s_sound = nullptr;
 
 // Long enough for the dummy driver's mixing thread to run now and then during a play (it
 // mixes one 2048-frame buffer every 46 ms), short enough for a million inputs.
@@ -73,7 +73,7 @@ void writeTrack(const uint8_t *data, size_t size)
 
 void playTrack()
 {
-    MediaPlayer player(s_device);
+    MediaDeviceControl player(s_device);
     player.fileName = s_track;
     try {
         player.open();
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     // For the whole run: the sound player keeps its last sound, as the program's does.
     s_device = new SdlMediaDevice;
-    s_sound = new SdlSoundPlayer;
+    s_sound = new SdlLoopingSound;
     return 0;
 }
 

@@ -14,10 +14,10 @@
 #include "platform/desktop/MprisControls.h"
 #include "platform/desktop/ScreenInhibitor.h"
 #include "platform/media/AudioOutputWatch.h"
+#include "platform/media/LoopingSound.h"
 #include "platform/media/MediaDevice.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "platform/media/SdlMediaDevice.h"
-#include "platform/media/SdlSoundPlayer.h"
-#include "platform/media/SoundPlayer.h"
 #include "platform/media/TagLibReader.h"
 #include "platform/widgets/ColourChooser.h"
 
@@ -31,7 +31,7 @@ Services Services::real(const StartOptions &options)
     s.messageDialog = std::make_unique<QtMessageDialog>();
     s.confirmDialog = std::make_unique<QtConfirmDialog>();
     s.mediaDevice = std::make_unique<SdlMediaDevice>(std::make_shared<TagLibReader>());
-    s.soundPlayer = std::make_unique<SdlSoundPlayer>();
+    s.loopingSound = std::make_unique<SdlLoopingSound>();
     // None of them touches the bus before it is first used.
     s.mediaControls = std::make_unique<desktop::MprisControls>(*s.clock, cacheFolder(PlaceEnvironment::current()));
     s.sleepInhibitor = std::make_unique<desktop::BusInhibitor>(*s.clock, desktop::sleepWays());

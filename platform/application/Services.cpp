@@ -5,8 +5,8 @@
 #include "platform/desktop/Inhibitor.h"
 #include "platform/desktop/MediaControls.h"
 #include "platform/media/AudioOutputWatch.h"
+#include "platform/media/LoopingSound.h"
 #include "platform/media/MediaDevice.h"
-#include "platform/media/SoundPlayer.h"
 #include "platform/widgets/ColourChooser.h"
 
 namespace platform {

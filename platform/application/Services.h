@@ -15,7 +15,7 @@ class ErrorBox;
 class MessageDialog;
 class ConfirmDialog;
 class ColourChooser;
-class SoundPlayer;
+class LoopingSound;
 class MediaDevice;
 namespace desktop {
 class MediaControls;
@@ -35,7 +35,7 @@ struct Services {
     std::unique_ptr<MessageDialog> messageDialog;
     std::unique_ptr<ConfirmDialog> confirmDialog;
     std::unique_ptr<ColourChooser> colourChooser;
-    std::unique_ptr<SoundPlayer> soundPlayer;
+    std::unique_ptr<LoopingSound> loopingSound;
     std::unique_ptr<MediaDevice> mediaDevice;
     // The desktop's side of the player and the modes (the session bus, at first use): the
     // media keys' and panels' controls, the request that holds off sleep while music plays,

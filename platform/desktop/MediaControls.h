@@ -3,14 +3,14 @@
 
 namespace platform::desktop {
 
-class RemotePlayer;
+class Remote;
 
 class MediaControls {
 public:
     virtual ~MediaControls() = default;
     // Starts serving the player, which must outlive this object; connects to the bus now,
     // so call it once the program's first window is on the screen.
-    virtual void serve(RemotePlayer &player) = 0;
+    virtual void serve(Remote &player) = 0;
     // Something the desktop shows may have changed (the state, the track, the list); the
     // desktop is told on the next turn of the event loop, once for all changes since.
     virtual void changed() = 0;

@@ -3,7 +3,7 @@
 #include "platform/core/Guard.h"
 #include "platform/core/Places.h"
 #include "platform/desktop/MprisAdaptors.h"
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 #include "platform/desktop/SessionBus.h"
 
 #include <QCoreApplication>
@@ -74,7 +74,7 @@ MprisControls::~MprisControls()
     }
 }
 
-void MprisControls::serve(RemotePlayer &player)
+void MprisControls::serve(Remote &player)
 {
     if (m_player)
         return;

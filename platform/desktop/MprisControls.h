@@ -12,7 +12,7 @@
 //
 // There is no pause: Pause stops (the next Play starts the track again), and CanPause
 // follows CanPlay, so that the panels' play/pause button and PlayPause work. The one Paused
-// shown is a track held while the sound output is lost (RemotePlayer::isHeld), which goes on
+// shown is a track held while the sound output is lost (Remote::isHeld), which goes on
 // by itself when the sound is back: then Playing, and Seeked with where it goes on from.
 //
 // A track is shown by its tags where the file has them (title, artists, album, number, and
@@ -32,7 +32,7 @@
 
 namespace platform::desktop {
 
-class RemotePlayer;
+class Remote;
 
 class MprisControls final : public MediaControls {
 public:
@@ -45,14 +45,14 @@ public:
     static constexpr int kActSpacingMs = 100;
     ~MprisControls() override;
 
-    void serve(RemotePlayer &player) override;
+    void serve(Remote &player) override;
     void changed() override;
 
     // The bus name it holds; empty until served.
     QString busName() const { return m_busName; }
 
     // What the adaptors read and ask.
-    RemotePlayer &player() const { return *m_player; }
+    Remote &player() const { return *m_player; }
     // Writes the track's cover file when the track shown changes.
     QVariantMap metadata();
     QString playbackStatus() const;
@@ -68,7 +68,7 @@ private:
     void actLater();
     void act();
 
-    RemotePlayer *m_player = nullptr;
+    Remote *m_player = nullptr;
     std::optional<QDBusConnection> m_bus;
     std::unique_ptr<QObject> m_object; // carries the two adaptors
     QString m_busName;

@@ -1,6 +1,6 @@
 #include "platform/desktop/PendingRemoteCalls.h"
 
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 
 #include <algorithm>
 
@@ -43,7 +43,7 @@ bool PendingRemoteCalls::isEmpty() const
     return m_before == Transport::None && m_moves == 0 && m_after == Transport::None && !m_raise && !m_quit;
 }
 
-void PendingRemoteCalls::run(Transport transport, RemotePlayer &player,
+void PendingRemoteCalls::run(Transport transport, Remote &player,
                              const std::function<void(const std::function<void()> &)> &each)
 {
     switch (transport) {
@@ -61,7 +61,7 @@ void PendingRemoteCalls::run(Transport transport, RemotePlayer &player,
     }
 }
 
-void PendingRemoteCalls::actOn(RemotePlayer &player, const std::function<void(const std::function<void()> &)> &each)
+void PendingRemoteCalls::actOn(Remote &player, const std::function<void(const std::function<void()> &)> &each)
 {
     const PendingRemoteCalls now = *this;
     clear();

@@ -15,7 +15,7 @@
 
 namespace platform::desktop {
 
-class RemotePlayer;
+class Remote;
 
 enum class RemoteCall { Play, Stop, PlayPause, Next, Previous, Raise, Quit };
 
@@ -26,12 +26,12 @@ public:
     bool isEmpty() const;
     // Acts on `player` in order, each action through `each` (which runs it and answers for what
     // it raises), and leaves nothing pending; what is added meanwhile waits for the next time.
-    void actOn(RemotePlayer &player, const std::function<void(const std::function<void()> &)> &each);
+    void actOn(Remote &player, const std::function<void(const std::function<void()> &)> &each);
     void clear() { *this = PendingRemoteCalls(); }
 
 private:
     enum class Transport { None, Play, Stop, PlayPause };
-    static void run(Transport transport, RemotePlayer &player,
+    static void run(Transport transport, Remote &player,
                     const std::function<void(const std::function<void()> &)> &each);
 
     Transport m_before = Transport::None; // the latest before the moves

@@ -249,7 +249,7 @@ TEST_F(PlayerWindow, MediaControlsServedAfterTheFirstFrame)
     EXPECT_EQ(services.mediaControls->player, nullptr);
     windows.title->present();
     ASSERT_TRUE(QTest::qWaitFor([this] { return services.mediaControls->player != nullptr; }, 5000));
-    platform::desktop::RemotePlayer &remote = *services.mediaControls->player;
+    platform::desktop::Remote &remote = *services.mediaControls->player;
     const int before = services.mediaControls->changes;
     remote.playPause();
     EXPECT_TRUE(remote.isPlaying());
@@ -276,7 +276,7 @@ TEST_F(PlayerWindow, MediaControlsToldWhileTheSoundIsAway)
     start({"a.mp3"});
     windows.title->present();
     ASSERT_TRUE(QTest::qWaitFor([this] { return services.mediaControls->player != nullptr; }, 5000));
-    platform::desktop::RemotePlayer &remote = *services.mediaControls->player;
+    platform::desktop::Remote &remote = *services.mediaControls->player;
     remote.playPause();
     tick();
     EXPECT_FALSE(remote.isHeld());

@@ -2,7 +2,7 @@
 // order, on the virtual clock.
 
 #include "platform/core/VirtualClock.h"
-#include "platform/media/SoundPlayer.h"
+#include "platform/media/LoopingSound.h"
 #include "stimulation/StimulationSession.h"
 #include "stimulation/StimulationView.h"
 #include "tests/stimulation/StimulationFixture.h"
@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 // The view's calls and the sound player's, as one log of lines.
-class RecordingView final : public StimulationView, public SoundPlayer {
+class RecordingView final : public StimulationView, public LoopingSound {
 public:
     void showWindows() override
     {

@@ -26,9 +26,9 @@ public:
 
 class RecordingMediaControls final : public platform::desktop::MediaControls {
 public:
-    void serve(platform::desktop::RemotePlayer &p) override { player = &p; }
+    void serve(platform::desktop::Remote &p) override { player = &p; }
     void changed() override { ++changes; }
-    platform::desktop::RemotePlayer *player = nullptr;
+    platform::desktop::Remote *player = nullptr;
     int changes = 0;
 };
 

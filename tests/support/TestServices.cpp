@@ -30,7 +30,7 @@ platform::Services makeTestServices(TestServices &out)
     out.messages = install<RecordingMessageDialog>(s.messageDialog);
     out.confirms = install<ScriptedConfirmDialog>(s.confirmDialog);
     out.media = install<FakeMediaDevice>(s.mediaDevice);
-    out.sound = install<RecordingSoundPlayer>(s.soundPlayer);
+    out.sound = install<RecordingLoopingSound>(s.loopingSound);
     out.colourChooser = install<ScriptedColourChooser>(s.colourChooser);
     out.mediaControls = install<RecordingMediaControls>(s.mediaControls);
     out.sleep = install<RecordingInhibitor>(s.sleepInhibitor);

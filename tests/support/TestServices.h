@@ -5,7 +5,7 @@
 #include "platform/application/Application.h"
 #include "platform/application/Dialogs.h"
 #include "platform/core/VirtualClock.h"
-#include "platform/media/SoundPlayer.h"
+#include "platform/media/LoopingSound.h"
 #include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
 #include "tests/support/DesktopStandIns.h"
@@ -62,7 +62,7 @@ public:
 };
 
 // Every call of the looping sound, names as given ("" for a stop).
-class RecordingSoundPlayer final : public platform::SoundPlayer {
+class RecordingLoopingSound final : public platform::LoopingSound {
 public:
     void playLooping(const QString &name) override { calls << name; }
     QStringList calls;
@@ -75,7 +75,7 @@ struct TestServices {
     RecordingMessageDialog *messages = nullptr;
     ScriptedConfirmDialog *confirms = nullptr;
     FakeMediaDevice *media = nullptr;
-    RecordingSoundPlayer *sound = nullptr;
+    RecordingLoopingSound *sound = nullptr;
     ScriptedColourChooser *colourChooser = nullptr;
     RecordingMediaControls *mediaControls = nullptr;
     RecordingInhibitor *sleep = nullptr;

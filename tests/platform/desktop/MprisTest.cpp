@@ -7,7 +7,7 @@
 #include "platform/core/Places.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/desktop/MprisControls.h"
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 #include "tests/platform/desktop/PrivateBus.h"
 
 #include <QDBusConnection>
@@ -32,7 +32,7 @@ using platform::desktop::RemoteTrack;
 
 namespace {
 
-class FakePlayer final : public platform::desktop::RemotePlayer {
+class FakePlayer final : public platform::desktop::Remote {
 public:
     bool isPlaying() const override { return playing; }
     bool isHeld() const override { return held; }

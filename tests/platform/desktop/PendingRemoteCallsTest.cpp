@@ -1,7 +1,7 @@
 // The folding of media-control calls, call sequences against what the player is asked.
 
 #include "platform/desktop/PendingRemoteCalls.h"
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@ using platform::desktop::RemoteCall;
 
 namespace {
 
-class RecordingPlayer final : public platform::desktop::RemotePlayer {
+class RecordingPlayer final : public platform::desktop::Remote {
 public:
     bool isPlaying() const override { return false; }
     platform::desktop::RemoteTrack track() const override { return {}; }

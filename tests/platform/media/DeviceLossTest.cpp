@@ -10,8 +10,8 @@
 #include "platform/core/VirtualClock.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/AudioOutputWatch.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "platform/media/SdlMediaDevice.h"
-#include "platform/media/SdlSoundPlayer.h"
 #include "tests/platform/media/DiskOutput.h"
 #include "tests/platform/media/FakeSdl.h"
 
@@ -184,7 +184,7 @@ TEST_F(DeviceLoss, TrackHoldsWhileAwayAndGoesOnFromThere)
 // is silent; when a server answers at last, that sound plays and the held track goes on.
 TEST_F(DeviceLoss, NothingUntilAServerAnswers)
 {
-    platform::SdlSoundPlayer player;
+    platform::SdlLoopingSound player;
     const QString tone = toneFile(300);
     ::testing::internal::CaptureStderr();
     const qint32 held = playThenLose(200, 1000);
@@ -223,7 +223,7 @@ TEST_F(DeviceLoss, NothingUntilAServerAnswers)
 // its loop, from the sound it had decoded (the device's format is the same again).
 TEST_F(DeviceLoss, ModeSoundComesBackInItsLoop)
 {
-    platform::SdlSoundPlayer player;
+    platform::SdlLoopingSound player;
     const QString tone = toneFile(200);
     player.playLooping(tone);
     ASSERT_TRUE(waitUntil([&] { return player.heard(); }));

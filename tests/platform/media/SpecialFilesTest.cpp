@@ -9,8 +9,8 @@
 #include "platform/core/IniFile.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/media/JpegPicture.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "platform/media/SdlMediaDevice.h"
-#include "platform/media/SdlSoundPlayer.h"
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
@@ -116,7 +116,7 @@ const Reader kReaders[] = {
      }},
     {"mode sound", "2.wav",
      [](const QByteArray &path) {
-         SdlSoundPlayer player;
+         SdlLoopingSound player;
          player.playLooping(QFile::decodeName(path));
          return player.playing() ? std::string("playing") : std::string();
      }},

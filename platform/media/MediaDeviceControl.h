@@ -1,6 +1,6 @@
 #pragma once
-// The track player the menu's play list drives, with nothing on the screen of its own: a file
-// name and the few operations the player uses, over the application's media device.
+// The application's media device as the folder player drives it, one track at a time, with
+// nothing on the screen of its own: a file name and the few operations the player uses.
 // Positions and lengths are milliseconds.
 
 #include "platform/media/TrackTags.h"
@@ -15,14 +15,14 @@ namespace platform {
 
 class MediaDevice;
 
-class MediaPlayer {
+class MediaDeviceControl {
 public:
     // The device stays the application's; without one, every open fails.
-    explicit MediaPlayer(MediaDevice *device);
+    explicit MediaDeviceControl(MediaDevice *device);
     // Closes the device it has open, which ends the playback.
-    ~MediaPlayer();
-    MediaPlayer(const MediaPlayer &) = delete;
-    MediaPlayer &operator=(const MediaPlayer &) = delete;
+    ~MediaDeviceControl();
+    MediaDeviceControl(const MediaDeviceControl &) = delete;
+    MediaDeviceControl &operator=(const MediaDeviceControl &) = delete;
 
     // The full path of the track open() opens.
     QByteArray fileName;

@@ -1,4 +1,4 @@
-#include "platform/media/SdlSoundPlayer.h"
+#include "platform/media/SdlLoopingSound.h"
 
 #include "platform/core/BoundedCall.h"
 #include "platform/core/RegularFile.h"
@@ -18,7 +18,7 @@ constexpr int kChannel = 0;
 constexpr int kCarrierFrames = 4096;
 } // namespace
 
-struct SdlSoundPlayer::Playback {
+struct SdlLoopingSound::Playback {
     std::shared_ptr<DecodedSound> sound;
     size_t position = 0; // touched by the mixer's thread only
     std::atomic<bool> heard{false};
@@ -28,16 +28,16 @@ namespace {
 
 void SDLCALL mixSound(int, void *stream, int bytes, void *playback)
 {
-    auto *p = static_cast<SdlSoundPlayer::Playback *>(playback);
+    auto *p = static_cast<SdlLoopingSound::Playback *>(playback);
     if (p->sound->fill(static_cast<quint8 *>(stream), bytes, &p->position))
         p->heard.store(true, std::memory_order_relaxed);
 }
 
 } // namespace
 
-SdlSoundPlayer::SdlSoundPlayer() : m_carrier(std::make_unique<Mix_Chunk>()) { AudioOutput::addUser(this); }
+SdlLoopingSound::SdlLoopingSound() : m_carrier(std::make_unique<Mix_Chunk>()) { AudioOutput::addUser(this); }
 
-SdlSoundPlayer::~SdlSoundPlayer()
+SdlLoopingSound::~SdlLoopingSound()
 {
     AudioOutput::removeUser(this);
     stop();
@@ -45,7 +45,7 @@ SdlSoundPlayer::~SdlSoundPlayer()
         m_kept->cancel();
 }
 
-void SdlSoundPlayer::stop()
+void SdlLoopingSound::stop()
 {
     if (!m_playback)
         return;
@@ -56,7 +56,7 @@ void SdlSoundPlayer::stop()
     m_playback.reset();
 }
 
-void SdlSoundPlayer::playLooping(const QString &name)
+void SdlLoopingSound::playLooping(const QString &name)
 {
     m_suspended = false;
     stop();
@@ -65,7 +65,7 @@ void SdlSoundPlayer::playLooping(const QString &name)
         start(name, 0);
 }
 
-void SdlSoundPlayer::outputLost()
+void SdlLoopingSound::outputLost()
 {
     if (!m_playback)
         return;
@@ -76,7 +76,7 @@ void SdlSoundPlayer::outputLost()
     stop();
 }
 
-void SdlSoundPlayer::outputBack()
+void SdlLoopingSound::outputBack()
 {
     if (!m_suspended)
         return;
@@ -84,7 +84,7 @@ void SdlSoundPlayer::outputBack()
     start(m_name, m_resumeAt);
 }
 
-void SdlSoundPlayer::start(const QString &name, size_t at)
+void SdlLoopingSound::start(const QString &name, size_t at)
 {
     // Every failure below means silence and nothing else: a mode's sound is an accompaniment,
     // and the mode runs whether it plays or not, so the caller gets no result to look at. A
@@ -133,13 +133,13 @@ void SdlSoundPlayer::start(const QString &name, size_t at)
     m_playback = std::move(playback);
 }
 
-bool SdlSoundPlayer::playing() const
+bool SdlLoopingSound::playing() const
 {
     return m_playback && !m_playback->sound->failed() && sdl()->Mix_Playing(kChannel);
 }
 
-bool SdlSoundPlayer::loading() const { return m_playback && !m_playback->sound->finished(); }
+bool SdlLoopingSound::loading() const { return m_playback && !m_playback->sound->finished(); }
 
-bool SdlSoundPlayer::heard() const { return m_playback && m_playback->heard.load(std::memory_order_relaxed); }
+bool SdlLoopingSound::heard() const { return m_playback && m_playback->heard.load(std::memory_order_relaxed); }
 
 } // namespace platform

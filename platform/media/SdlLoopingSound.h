@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/media/AudioOutput.h"
-#include "platform/media/SoundPlayer.h"
+#include "platform/media/LoopingSound.h"
 
 #include <QtGlobal>
 #include <memory>
@@ -26,12 +26,12 @@ class DecodedSound;
 // When the output's device is lost (AudioOutput.h) the sound lets go of its channel and keeps
 // its place in the loop; once the output is back it goes on looping from there (decoded
 // afresh from its file if the new device wants another format, and then from its start).
-class SdlSoundPlayer final : public SoundPlayer, private AudioOutput::User {
+class SdlLoopingSound final : public LoopingSound, private AudioOutput::User {
 public:
-    SdlSoundPlayer();
-    ~SdlSoundPlayer() override;
-    SdlSoundPlayer(const SdlSoundPlayer &) = delete;
-    SdlSoundPlayer &operator=(const SdlSoundPlayer &) = delete;
+    SdlLoopingSound();
+    ~SdlLoopingSound() override;
+    SdlLoopingSound(const SdlLoopingSound &) = delete;
+    SdlLoopingSound &operator=(const SdlLoopingSound &) = delete;
 
     void playLooping(const QString &name) override;
 

@@ -1,13 +1,13 @@
 // The hidden media player control over a test device: what it passes on, and the error it
 // raises itself when no device is open.
 
-#include "platform/media/MediaPlayer.h"
+#include "platform/media/MediaDeviceControl.h"
 #include "platform/core/Error.h"
 #include "tests/support/FakeMediaDevice.h"
 
 #include <gtest/gtest.h>
 
-using platform::MediaPlayer;
+using platform::MediaDeviceControl;
 using testing_support::FakeMediaDevice;
 
 namespace {
@@ -26,10 +26,10 @@ QString mediaError(const std::function<void()> &f)
 
 // Play, stop and length need an open device, before any open and after a failed one; the
 // position never raises.
-TEST(MediaPlayer, NoDeviceOpen)
+TEST(MediaDeviceControl, NoDeviceOpen)
 {
     FakeMediaDevice device;
-    MediaPlayer player(&device);
+    MediaDeviceControl player(&device);
     const QString none = QStringLiteral("No MCI device open");
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(mediaError([&] { player.play(); }), none);
@@ -45,11 +45,11 @@ TEST(MediaPlayer, NoDeviceOpen)
 
 // Open opens the file name; the operations reach the device; the player closes the device
 // when it goes, which ends the playback.
-TEST(MediaPlayer, DrivesTheDeviceAndClosesIt)
+TEST(MediaDeviceControl, DrivesTheDeviceAndClosesIt)
 {
     FakeMediaDevice device;
     {
-        MediaPlayer player(&device);
+        MediaDeviceControl player(&device);
         player.fileName = "/music/a.mp3";
         player.open();
         player.play();

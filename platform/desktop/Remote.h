@@ -29,9 +29,9 @@ struct RemoteTrack {
     QByteArray cover; // an embedded picture's bytes
 };
 
-class RemotePlayer {
+class Remote {
 public:
-    virtual ~RemotePlayer() = default;
+    virtual ~Remote() = default;
 
     virtual bool isPlaying() const = 0;
     // Playing, but the sound output is lost and the track holds its place until it is back.

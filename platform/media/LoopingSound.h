@@ -4,9 +4,9 @@
 namespace platform {
 
 // The looping sound of the stimulation modes. One sound at a time.
-class SoundPlayer {
+class LoopingSound {
 public:
-    virtual ~SoundPlayer() = default;
+    virtual ~LoopingSound() = default;
     // Starts looping the named file (a relative name is resolved from the working
     // directory), replacing any sound started before; an empty name stops the sound.
     // A missing or unreadable file, or no audio output, gives silence: nothing is raised.

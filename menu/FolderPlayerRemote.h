@@ -3,14 +3,14 @@
 // matching click; Raise shows the menu window as the title window's link does, and Quit
 // closes the title window, which ends the program with its settings saved.
 
-#include "platform/desktop/RemotePlayer.h"
+#include "platform/desktop/Remote.h"
 
 class FolderPlayer;
 struct ProgramWindows;
 
-class PlayerRemote final : public platform::desktop::RemotePlayer {
+class FolderPlayerRemote final : public platform::desktop::Remote {
 public:
-    PlayerRemote(FolderPlayer &player, const ProgramWindows &windows) : m_player(player), m_windows(windows) {}
+    FolderPlayerRemote(FolderPlayer &player, const ProgramWindows &windows) : m_player(player), m_windows(windows) {}
 
     bool isPlaying() const override;
     bool isHeld() const override;

@@ -2,7 +2,7 @@
 // mixed to a file, so the test hears what a user would.
 
 #include "platform/media/AudioOutput.h"
-#include "platform/media/SdlSoundPlayer.h"
+#include "platform/media/SdlLoopingSound.h"
 #include "testing/OpenDescriptors.h"
 #include "tests/platform/media/FakeSdl.h"
 
@@ -23,7 +23,7 @@
 #include <utility>
 
 using platform::AudioOutput;
-using platform::SdlSoundPlayer;
+using platform::SdlLoopingSound;
 using testing_support::openDescriptors;
 
 namespace {
@@ -151,7 +151,7 @@ TEST_F(SoundOutput, LoopedWavReallySoundsUntilStopped)
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
     ASSERT_TRUE(AudioOutput::ensureOpen()) << AudioOutput::failure().toStdString();
     ASSERT_TRUE(waitForOutput(output, kBufferBytes)); // the device runs, silent so far
-    SdlSoundPlayer player;
+    SdlLoopingSound player;
     const QString tone = file("1.wav", wavTone(100, 440));
     const qint64 startedAt = QFileInfo(output).size();
     player.playLooping(tone);
@@ -185,7 +185,7 @@ TEST_F(SoundOutput, LoopedWavReallySoundsUntilStopped)
 TEST_F(SoundOutput, PlaysAlongsideMusicAndOtherSounds)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
-    SdlSoundPlayer player;
+    SdlLoopingSound player;
     const QString tone = file("2.wav", wavTone(200, 660));
     player.playLooping(tone);
     ASSERT_TRUE(player.playing()) << AudioOutput::failure().toStdString();
@@ -267,7 +267,7 @@ TEST(SoundOutputProcesses, ConvertOnTwoThreadsAtOnceRightAfterTheFirstOpen)
 TEST_F(SoundOutput, FailuresGiveSilence)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
-    SdlSoundPlayer player;
+    SdlLoopingSound player;
     player.playLooping(path("missing.wav"));
     EXPECT_FALSE(player.playing());
     ASSERT_TRUE(AudioOutput::ensureOpen());
@@ -291,7 +291,7 @@ TEST_F(SoundOutput, FailuresGiveSilence)
 
     AudioOutput::shutdown();
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
-    SdlSoundPlayer silent;
+    SdlLoopingSound silent;
     silent.playLooping(path("3.wav"));
     EXPECT_FALSE(AudioOutput::ensureOpen());
     EXPECT_FALSE(silent.playing());
@@ -319,7 +319,7 @@ TEST_F(SoundOutput, WavsSdlCannotConvertGiveSilence)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SdlSoundPlayer player;
+        SdlLoopingSound player;
         player.playLooping(file("1.wav", c.bytes));
         ASSERT_TRUE(waitUntil([&] { return !player.loading(); }));
         EXPECT_EQ(player.playing(), c.plays);
@@ -335,7 +335,7 @@ TEST_F(SoundOutput, DecodesOffTheCallersThread)
     qputenv("SDL_AUDIODRIVER", "dummy");
     fake_sdl::FakeSdl fake;
     const QString tone = file("1.wav", wavTone(2000, 440, 48000, 2));
-    SdlSoundPlayer player;
+    SdlLoopingSound player;
     fake.holdDecoder(true);
     // Should the start decode on this thread, it would wait for ever: a watchdog lets the
     // decoder go after two seconds, and the test fails instead of hanging.
@@ -367,7 +367,7 @@ TEST_F(SoundOutput, KeepsTheLastSoundForItsNextStart)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
     fake_sdl::FakeSdl fake;
-    SdlSoundPlayer player;
+    SdlLoopingSound player;
     const QString first = file("1.wav", wavTone(300, 440, 48000, 2));
     const QString second = file("2.wav", wavTone(200, 660));
     const auto start = [&](const QString &name) {
