@@ -7,8 +7,8 @@
 #include "platform/core/Places.h"
 #include "platform/core/VirtualClock.h"
 #include "platform/desktop/MprisControls.h"
-#include "platform/desktop/Remote.h"
 #include "tests/platform/desktop/PrivateBus.h"
+#include "tests/support/RecordingRemote.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -29,42 +29,9 @@
 
 using platform::desktop::MprisControls;
 using platform::desktop::RemoteTrack;
+using testing_support::RecordingRemote;
 
 namespace {
-
-class FakePlayer final : public platform::desktop::Remote {
-public:
-    bool isPlaying() const override { return playing; }
-    bool isHeld() const override { return held; }
-    RemoteTrack track() const override { return current; }
-    qint64 positionMs() const override { return 2500; }
-    bool canPlay() const override { return current.index >= 0; }
-    bool canGoNext() const override { return true; }
-    bool canGoPrevious() const override { return false; }
-    int entryCount() const override { return entries; }
-    bool isOpening() const override { return opening; }
-    void play() override { act("play"); }
-    void stop() override { act("stop"); }
-    void playPause() override { act("playPause"); }
-    void skip(int entries) override { act(QStringLiteral("skip %1").arg(entries)); }
-    void raise() override { act("raise"); }
-    void quit() override { act("quit"); }
-
-    void act(const QString &what)
-    {
-        calls << what;
-        if (!failWith.isEmpty())
-            throw platform::Error(failWith);
-    }
-
-    bool playing = false;
-    bool held = false;
-    int entries = 3;
-    bool opening = false;
-    RemoteTrack current{0, QStringLiteral("b&c.mp3"), QByteArray("/music/b&c \xff.mp3"), -1};
-    QStringList calls;
-    QString failWith;
-};
 
 class RecordingSink final : public platform::ErrorSink {
 public:
@@ -146,7 +113,7 @@ protected:
 
 TEST_F(Mpris, Properties)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     EXPECT_EQ(controls.busName(), kName);
@@ -196,7 +163,7 @@ TEST_F(Mpris, Properties)
 // What an action raises reaches the error box's channel.
 TEST_F(Mpris, CallsActFromTheEventLoop)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     const struct {
@@ -226,7 +193,7 @@ TEST_F(Mpris, CallsActFromTheEventLoop)
 // While a modal box is open the calls are answered and do nothing, as a click would.
 TEST_F(Mpris, ModalBoxIgnoresCalls)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     QDialog box;
@@ -248,7 +215,7 @@ TEST_F(Mpris, ModalBoxIgnoresCalls)
 // the moves bounded by the list's length, ending with the last call's meaning.
 TEST_F(Mpris, FloodIsFolded)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     const char *const methods[] = {"Play", "Next", "PlayPause"};
@@ -281,7 +248,7 @@ TEST_F(Mpris, FloodIsFolded)
 // come after it wait for the spacing to end, and are one action again.
 TEST_F(Mpris, CallsOfOneTurnActOnce)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     const platform::desktop::RemoteCall flood[] = {platform::desktop::RemoteCall::Play,
@@ -312,7 +279,7 @@ TEST_F(Mpris, CallsOfOneTurnActOnce)
 // the player tells that the open has ended.
 TEST_F(Mpris, CallsWaitForAnOpenInFlight)
 {
-    FakePlayer player;
+    RecordingRemote player;
     player.opening = true;
     MprisControls controls(clock);
     controls.serve(player);
@@ -331,7 +298,7 @@ TEST_F(Mpris, CallsWaitForAnOpenInFlight)
 // position.
 TEST_F(Mpris, PropertiesChanged)
 {
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     SignalLog log;
@@ -364,7 +331,7 @@ TEST_F(Mpris, PropertiesChanged)
 // and Seeked with where it goes on from, which no other change of state sends.
 TEST_F(Mpris, HeldWhileTheSoundIsAway)
 {
-    FakePlayer player;
+    RecordingRemote player;
     player.playing = true;
     MprisControls controls(clock);
     controls.serve(player);
@@ -419,7 +386,7 @@ TEST_F(Mpris, TrackShownByItsTags)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     };
-    FakePlayer player;
+    RecordingRemote player;
     player.current.taggedTitle = QStringLiteral("Тихий вечер");
     player.current.artists = QStringList{QStringLiteral("One"), QStringLiteral("Two")};
     player.current.album = QStringLiteral("Evening Calm");
@@ -479,7 +446,7 @@ TEST_F(Mpris, TrackShownByItsTags)
 TEST_F(Mpris, SecondCopyTakesAnInstanceName)
 {
     ASSERT_TRUE(client->registerService(kName));
-    FakePlayer player;
+    RecordingRemote player;
     MprisControls controls(clock);
     controls.serve(player);
     EXPECT_EQ(controls.busName(), QStringLiteral("%1.instance%2").arg(kName).arg(getpid()));

@@ -1,42 +1,16 @@
 // The folding of media-control calls, call sequences against what the player is asked.
 
 #include "platform/desktop/PendingRemoteCalls.h"
-#include "platform/desktop/Remote.h"
+#include "tests/support/RecordingRemote.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 
 using platform::desktop::PendingRemoteCalls;
 using platform::desktop::RemoteCall;
+using testing_support::RecordingRemote;
 
 namespace {
-
-class RecordingPlayer final : public platform::desktop::Remote {
-public:
-    bool isPlaying() const override { return false; }
-    platform::desktop::RemoteTrack track() const override { return {}; }
-    qint64 positionMs() const override { return 0; }
-    bool canPlay() const override { return true; }
-    bool canGoNext() const override { return true; }
-    bool canGoPrevious() const override { return true; }
-    int entryCount() const override { return 0; }
-    bool isOpening() const override { return false; }
-    void play() override { act("play"); }
-    void stop() override { act("stop"); }
-    void playPause() override { act("playPause"); }
-    void skip(int entries) override { act(QStringLiteral("skip %1").arg(entries)); }
-    void raise() override { act("raise"); }
-    void quit() override { act("quit"); }
-
-    void act(const QString &what)
-    {
-        calls << what;
-        if (onAct)
-            onAct(what);
-    }
-    QStringList calls;
-    std::function<void(const QString &)> onAct;
-};
 
 const auto kRunEach = [](const std::function<void()> &action) { action(); };
 
@@ -77,7 +51,7 @@ TEST(PendingRemoteCalls, FoldsCallSequences)
         for (RemoteCall call : row.calls)
             pending.add(call, row.entries);
         EXPECT_EQ(pending.isEmpty(), row.asked.isEmpty()) << row.name;
-        RecordingPlayer player;
+        RecordingRemote player;
         pending.actOn(player, kRunEach);
         EXPECT_EQ(player.calls, row.asked) << row.name;
         EXPECT_TRUE(pending.isEmpty()) << row.name;
@@ -91,7 +65,7 @@ TEST(PendingRemoteCalls, EachActionOnItsOwn)
     PendingRemoteCalls pending;
     for (RemoteCall call : {RemoteCall::Stop, RemoteCall::Next, RemoteCall::Raise})
         pending.add(call, 3);
-    RecordingPlayer player;
+    RecordingRemote player;
     player.onAct = [&pending](const QString &what) {
         if (what == "stop")
             throw std::runtime_error("No MCI device open");
