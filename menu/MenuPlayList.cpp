@@ -13,6 +13,10 @@ using namespace platform;
 
 void MenuWindow::onFolderChanged()
 {
+    // Nothing is listed before the player is handed over: takeParts selects the tree's root
+    // and lists it then.
+    if (!m_parts.player)
+        return;
     m_parts.player->setFolder(folderTree->selectedPath() + '/');
     const QByteArray folder = m_parts.player->folder();
     const quint64 listing = ++m_listing;
