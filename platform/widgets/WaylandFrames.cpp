@@ -47,7 +47,11 @@ std::unique_ptr<WaylandFrames> WaylandFrames::make(QWidget *window)
     return frames;
 }
 
-WaylandFrames::WaylandFrames(QWidget *window, wl_display *display) : m_window(window), m_display(display) {}
+WaylandFrames::WaylandFrames(QWidget *window, wl_display *display) : m_window(window), m_display(display)
+{
+    m_preparing.setInterval(0);
+    QObject::connect(&m_preparing, &QTimer::timeout, [this] { prepareSecondBuffers(); });
+}
 
 bool WaylandFrames::bind()
 {
@@ -139,7 +143,7 @@ void WaylandFrames::destroySurface()
     m_subsurface = nullptr;
     m_surface = nullptr;
     m_parent = nullptr;
-    m_attached = nullptr;
+    m_opaqueSize = QSize();
 }
 
 void WaylandFrames::dispatchReleases()
@@ -184,7 +188,6 @@ std::unique_ptr<WaylandFrames::Buffer> WaylandFrames::makeBuffer()
     static const wl_buffer_listener listener = {&WaylandFrames::released};
     wl_buffer_add_listener(buffer->buffer, &listener, buffer.get());
     buffer->behind = QRegion(QRect(QPoint(0, 0), m_size));
-    ++m_buffersMade;
     return buffer;
 }
 
@@ -196,7 +199,6 @@ void WaylandFrames::destroyBuffers()
             munmap(buffer->data, buffer->bytes);
         }
     m_frames.clear();
-    m_attached = nullptr;
 }
 
 void WaylandFrames::resize(QSize size, int count)
@@ -211,8 +213,6 @@ void WaylandFrames::resize(QSize size, int count)
     }
     while (this->count() > count) {
         for (std::unique_ptr<Buffer> &buffer : m_frames.back().buffers) {
-            if (buffer.get() == m_attached)
-                m_attached = nullptr;
             wl_buffer_destroy(buffer->buffer);
             munmap(buffer->data, buffer->bytes);
         }
@@ -228,33 +228,62 @@ WaylandFrames::Buffer *WaylandFrames::writable(Frame &frame)
     if (frame.newest && !frame.newest->held)
         return frame.newest;
     dispatchReleases();
-    Buffer *free = nullptr;
+    Buffer *spare = nullptr;
     for (std::unique_ptr<Buffer> &buffer : frame.buffers)
-        if (!buffer->held && (!free || buffer.get() == frame.newest))
-            free = buffer.get();
-    if (!free && frame.buffers.size() < kBuffersPerFrame) {
+        if (!buffer->held && (!spare || buffer.get() == frame.newest))
+            spare = buffer.get();
+    if (!spare && frame.buffers.size() < kBuffersPerFrame) {
         std::unique_ptr<Buffer> made = makeBuffer();
         if (made) {
-            free = made.get();
+            spare = made.get();
             frame.buffers.push_back(std::move(made));
         }
     }
-    if (!free) {
+    if (!spare) {
         // All held, or no memory for another: the newest, which the compositor may show
         // half-written for one frame.
         return frame.newest;
     }
-    if (frame.newest && free != frame.newest) {
-        // Brought up to date where it lags, which is mostly the strips written since.
-        const int stride = m_size.width() * 4;
-        for (const QRect &r : free->behind &QRect(QPoint(0, 0), m_size))
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const size_t offset = size_t(y) * size_t(stride) + size_t(r.x()) * 4;
-                std::memcpy(free->data + offset, frame.newest->data + offset, size_t(r.width()) * 4);
+    if (frame.newest && spare != frame.newest)
+        catchUp(*spare, *frame.newest, spare->behind); // mostly the strips written since
+    return spare;
+}
+
+void WaylandFrames::catchUp(Buffer &buffer, const Buffer &newest, const QRegion &area)
+{
+    const int stride = m_size.width() * 4;
+    const QRegion copied = area & buffer.behind & QRect(QPoint(0, 0), m_size);
+    for (const QRect &r : copied)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const size_t offset = size_t(y) * size_t(stride) + size_t(r.x()) * 4;
+            std::memcpy(buffer.data + offset, newest.data + offset, size_t(r.width()) * 4);
+        }
+    buffer.behind -= copied;
+}
+
+void WaylandFrames::prepareSecondBuffers()
+{
+    // About a millisecond of page faults a turn at this machine's slowest.
+    constexpr int kBandBytes = 64 * 1024;
+    const int rows = std::max(1, kBandBytes / (m_size.width() * 4));
+    for (Frame &frame : m_frames) {
+        if (!frame.newest)
+            continue;
+        if (frame.buffers.size() < 2) {
+            std::unique_ptr<Buffer> made = makeBuffer();
+            if (!made)
+                break;
+            frame.buffers.push_back(std::move(made));
+            return;
+        }
+        for (std::unique_ptr<Buffer> &buffer : frame.buffers)
+            if (buffer.get() != frame.newest && !buffer->held && !buffer->behind.isEmpty()) {
+                const int top = buffer->behind.boundingRect().top();
+                catchUp(*buffer, *frame.newest, QRect(0, top, m_size.width(), rows));
+                return;
             }
-        free->behind = QRegion();
     }
-    return free;
+    m_preparing.stop();
 }
 
 void WaylandFrames::write(int frame, QPoint at, const QImage &pixels)
@@ -290,14 +319,24 @@ QImage &WaylandFrames::canvas()
 
 void WaylandFrames::sendCanvas(int frame)
 {
-    if (!m_canvas.isNull())
-        write(frame, QPoint(0, 0), m_canvas);
+    if (m_canvas.isNull())
+        return;
+    write(frame, QPoint(0, 0), m_canvas);
+    m_preparing.start();
 }
 
 void WaylandFrames::releaseCanvas() { m_canvas = QImage(); }
 
 void WaylandFrames::attach(Buffer &buffer, const QRect &damage)
 {
+    if (m_opaqueSize != m_size) {
+        // Nothing beneath shows through: the compositor need not draw the window under it.
+        wl_region *opaque = wl_compositor_create_region(m_compositor);
+        wl_region_add(opaque, 0, 0, m_size.width() / m_scale, m_size.height() / m_scale);
+        wl_surface_set_opaque_region(m_surface, opaque);
+        wl_region_destroy(opaque);
+        m_opaqueSize = m_size;
+    }
     wl_surface_attach(m_surface, buffer.buffer, 0, 0);
     if (m_compositorVersion >= 4)
         wl_surface_damage_buffer(m_surface, damage.x(), damage.y(), damage.width(), damage.height());
@@ -307,8 +346,6 @@ void WaylandFrames::attach(Buffer &buffer, const QRect &damage)
     wl_surface_commit(m_surface);
     wl_display_flush(m_display);
     buffer.held = true;
-    m_attached = &buffer;
-    ++m_attaches;
 }
 
 void WaylandFrames::show(int frame)

@@ -8,7 +8,10 @@
 // The compositor may read a buffer from its attach until it releases it: a write into a
 // picture whose buffer it still holds goes into a second buffer of that picture (a third
 // while both are held), brought up to date from the first, so that the compositor never
-// shows a half-written strip.
+// shows a half-written strip. The second buffers are made once the pictures are, and filled
+// a few rows at a time while the event loop is idle: the first touch of new shared memory is
+// slow (tens of milliseconds for a full screen here), and a text change's strip, or a colour
+// change's tick, should not wait behind it.
 //
 // Its requests and events go through a queue of its own on Qt's connection, so that Qt's
 // own queue is never dispatched here. make() answers null off Wayland, when the compositor
@@ -18,6 +21,7 @@
 #include "platform/widgets/DisplayFrames.h"
 
 #include <QRegion>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,10 +59,6 @@ public:
     int shown() const override { return m_shown; }
     void refresh(const QRect &area) override;
 
-    // Buffers made so far, and attaches sent: for the checks of how it shows its pictures.
-    int buffersMade() const { return m_buffersMade; }
-    int attaches() const { return m_attaches; }
-
 private:
     struct Buffer {
         wl_buffer *buffer = nullptr;
@@ -81,6 +81,8 @@ private:
     std::unique_ptr<Buffer> makeBuffer();
     void destroyBuffers();
     Buffer *writable(Frame &frame);
+    void catchUp(Buffer &buffer, const Buffer &newest, const QRegion &area);
+    void prepareSecondBuffers();
     void attach(Buffer &buffer, const QRect &damage);
 
     QWidget *m_window;
@@ -96,12 +98,11 @@ private:
     wl_subsurface *m_subsurface = nullptr;
     int m_scale = 1;
     QSize m_size;
+    QSize m_opaqueSize; // of the opaque region the surface has, or empty
     std::vector<Frame> m_frames;
     int m_shown = -1;
-    Buffer *m_attached = nullptr;
     QImage m_canvas;
-    int m_buffersMade = 0;
-    int m_attaches = 0;
+    QTimer m_preparing; // fills the second buffers, a band of rows at each turn of the event loop
 };
 
 } // namespace platform

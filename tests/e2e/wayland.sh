@@ -209,9 +209,11 @@ echo "a mode: the picture blended with the overlay's red and green:$seen"
 
 # The subsurface made last, over the overlay: "get_subsurface(new id wl_subsurface@N,
 # wl_surface@OURS, wl_surface@WINDOW)".
-read -r ours window < <(grep -o 'get_subsurface(new id wl_subsurface@[0-9]*, wl_surface@[0-9]*, wl_surface@[0-9]*)' \
-  "$work/out.log" | tail -n 1 | sed 's/.*, wl_surface@\([0-9]*\), wl_surface@\([0-9]*\))/\1 \2/') \
+made=$(grep -o 'get_subsurface(new id wl_subsurface@[0-9]*, wl_surface@[0-9]*, wl_surface@[0-9]*)' "$work/out.log" \
+  | tail -n 1 || true)
+[[ $made =~ wl_surface@([0-9]+),\ wl_surface@([0-9]+) ]] \
   || fail "the overlay has no subsurface of its own: its colours are painted by the program"
+ours=${BASH_REMATCH[1]} window=${BASH_REMATCH[2]}
 from=$(wc -c <"$work/out.log")
 sleep 3
 attaches() { tail -c +"$(( from + 1 ))" "$work/out.log" | grep -c -- "-> wl_surface@$1\.attach(" || true; }
