@@ -68,7 +68,11 @@
 
 // The functions' declarations become the pointers' definitions (zero until load()); the
 // protocol descriptions' become declarations of pointers, defined just after.
+// (`struct wl_interface (*name)` reads to the compiler as a needless pair of parentheses.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
 #include <wayland-client.h>
+#pragma GCC diagnostic pop
 
 #include <dlfcn.h>
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/WaylandFrames.h"
 
+#include "platform/widgets/WaylandClient.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -12,7 +14,6 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <wayland-client.h>
 
 namespace platform {
 
@@ -34,7 +35,7 @@ QPlatformNativeInterface *nativeInterface()
 std::unique_ptr<WaylandFrames> WaylandFrames::make(QWidget *window)
 {
     QPlatformNativeInterface *native = nativeInterface();
-    if (!native)
+    if (!native || !wayland_client::load())
         return nullptr;
     auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
     const qreal ratio = window->devicePixelRatioF();
