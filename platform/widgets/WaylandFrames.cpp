@@ -19,9 +19,9 @@ namespace platform {
 
 namespace {
 
-// Every picture of a window shown: two colours, each with a second buffer for a strip written
-// while the first is held, and a third for the moment both are.
-constexpr size_t kBuffersPerFrame = 3;
+// A second buffer lagging behind its picture by no more than this many rows' worth of
+// pixels is ready to take a strip: bringing it up to date is a copy of a few strips.
+constexpr int kReadyBehindRows = 64;
 
 QPlatformNativeInterface *nativeInterface()
 {
@@ -226,28 +226,33 @@ void WaylandFrames::resize(QSize size, int count)
 
 WaylandFrames::Buffer *WaylandFrames::writable(Frame &frame)
 {
-    if (frame.newest && !frame.newest->held)
+    if (frame.buffers.empty()) {
+        std::unique_ptr<Buffer> made = makeBuffer();
+        if (!made)
+            return nullptr;
+        frame.buffers.push_back(std::move(made));
+        return frame.buffers.back().get();
+    }
+    if (!frame.newest->held)
         return frame.newest;
     dispatchReleases();
-    Buffer *spare = nullptr;
-    for (std::unique_ptr<Buffer> &buffer : frame.buffers)
-        if (!buffer->held && (!spare || buffer.get() == frame.newest))
-            spare = buffer.get();
-    if (!spare && frame.buffers.size() < kBuffersPerFrame) {
-        std::unique_ptr<Buffer> made = makeBuffer();
-        if (made) {
-            spare = made.get();
-            frame.buffers.push_back(std::move(made));
+    if (!frame.newest->held)
+        return frame.newest;
+    // The other one once it is filled ahead, brought up to date where it lags: the strips
+    // written since.
+    const qint64 readyBehind = qint64(m_size.width()) * kReadyBehindRows;
+    for (std::unique_ptr<Buffer> &buffer : frame.buffers) {
+        qint64 behind = 0;
+        for (const QRect &r : buffer->behind)
+            behind += qint64(r.width()) * r.height();
+        if (buffer.get() != frame.newest && !buffer->held && behind <= readyBehind) {
+            catchUp(*buffer, *frame.newest, buffer->behind);
+            return buffer.get();
         }
     }
-    if (!spare) {
-        // All held, or no memory for another: the newest, which the compositor may show
-        // half-written for one frame.
-        return frame.newest;
-    }
-    if (frame.newest && spare != frame.newest)
-        catchUp(*spare, *frame.newest, spare->behind); // mostly the strips written since
-    return spare;
+    // Not filled yet, just after the pictures were made, or held too: the one the compositor
+    // holds, which it may show half-written for one frame.
+    return frame.newest;
 }
 
 void WaylandFrames::catchUp(Buffer &buffer, const Buffer &newest, const QRegion &area)
@@ -309,6 +314,7 @@ void WaylandFrames::write(int frame, QPoint at, const QImage &pixels)
             buffer->behind += area;
     target->behind -= area;
     f.newest = target;
+    m_preparing.start(); // the other buffers brought up to date while the event loop is idle
 }
 
 QImage &WaylandFrames::canvas()
@@ -320,10 +326,8 @@ QImage &WaylandFrames::canvas()
 
 void WaylandFrames::sendCanvas(int frame)
 {
-    if (m_canvas.isNull())
-        return;
-    write(frame, QPoint(0, 0), m_canvas);
-    m_preparing.start();
+    if (!m_canvas.isNull())
+        write(frame, QPoint(0, 0), m_canvas);
 }
 
 void WaylandFrames::releaseCanvas() { m_canvas = QImage(); }

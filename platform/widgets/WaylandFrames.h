@@ -6,12 +6,13 @@
 // compositor redraws the window by itself and the program paints nothing.
 //
 // The compositor may read a buffer from its attach until it releases it: a write into a
-// picture whose buffer it still holds goes into a second buffer of that picture (a third
-// while both are held), brought up to date from the first, so that the compositor never
-// shows a half-written strip. The second buffers are made once the pictures are, and filled
-// a few rows at a time while the event loop is idle: the first touch of new shared memory is
-// slow (tens of milliseconds for a full screen here), and a text change's strip, or a colour
-// change's tick, should not wait behind it.
+// picture whose buffer it still holds goes into a second buffer of that picture, brought up to
+// date from the first, so that the compositor does not show a half-written strip. The second
+// buffers are made once the pictures are, and filled a few rows at a time while the event loop
+// is idle: the first touch of new shared memory is slow (tens of milliseconds for a full screen
+// here), and neither a text change's strip nor a colour change's tick should wait behind it.
+// Until a second buffer is filled (a fraction of a second after the pictures are made), a strip
+// goes into the buffer the compositor holds, which may show it half-written for one frame.
 //
 // Its requests and events go through a queue of its own on Qt's connection, so that Qt's
 // own queue is never dispatched here. make() answers null off Wayland, when the compositor
