@@ -48,8 +48,8 @@ public:
     // painted.
     void setColoursAhead(std::vector<QColor> colours);
 
-    // Whether the X server shows the window's pictures while it follows a backdrop: the
-    // window then paints nothing and shows a colour with showColour().
+    // Whether the display server (X11, Wayland) shows the window's pictures while it follows a
+    // backdrop: the window then paints nothing and shows a colour with showColour().
     bool shownByServer() const { return bool(m_server); }
     // Whether the display server may show them, from the next follow(): off, the window
     // paints them itself, as where the server cannot (for measuring the one beside the other).
