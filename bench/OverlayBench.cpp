@@ -16,6 +16,11 @@
 // program, and of the X server and the compositor, while the mode runs, in per cent of one
 // core; the program's resident memory at the end of each turn, next to its memory at rest
 // before the first mode.
+//
+// On a Wayland session (QT_QPA_PLATFORM=wayland, bench/wayland-overlay.sh) no compositor
+// blends a window's opacity: the program's way (its pictures in buffers attached in turn)
+// is measured next to the program painting its tinted pictures itself, and the third
+// argument is the compositor's pid.
 
 #include "bench/BenchServices.h"
 #include "bench/Figures.h"
@@ -221,7 +226,7 @@ int main(int argc, char **argv)
     control<QLineEdit>(*windows.menu, "suggestionEdit")->setText(QStringLiteral("Relax"));
     const QSize screen = QGuiApplication::primaryScreen()->size();
     PaintTimer paints(windows.overlay, *stamping);
-    const auto *backdrop = windows.overlay->findChild<TintedBackdrop *>();
+    auto *backdrop = windows.overlay->findChild<TintedBackdrop *>();
     stamping->backdrop = backdrop;
     if (backdrop)
         QObject::connect(backdrop, &TintedBackdrop::serverFramesChanged, [&paints] { paints.framesChanged(); });
@@ -236,6 +241,11 @@ int main(int argc, char **argv)
 
     Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}},
                   {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}}};
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (wayland) {
+        ways[0].name = "buffers attached in turn";
+        ways[1] = {"painted by the program", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}};
+    }
     for (int round = 0; round < rounds; ++round)
         for (Way &way : ways) {
             QProcess compositor;
@@ -248,6 +258,8 @@ int main(int argc, char **argv)
                 runFor(500);
             }
             windows.overlay->setTranslucency(way.translucency);
+            if (backdrop)
+                backdrop->setServerAllowed(&way == &ways[0]);
             paints.colourToPainted.clear();
             paints.colourPaint.clear();
             paints.textToPainted.clear();
@@ -280,11 +292,14 @@ int main(int argc, char **argv)
             runFor(300);
         }
 
-    std::printf("Overlay of the 60 ms mode at %dx%d, %d turns of %d s per way: ms from the tick (mean, p99), CPU in %% "
+    const QSize overlay = windows.overlay->size() * windows.overlay->devicePixelRatioF();
+    std::printf("Overlay (%dx%d) of the 60 ms mode at %dx%d%s, %d turns of %d s per way: ms from the tick (mean, p99), "
+                "CPU in %% "
                 "of one core, resident MiB (at rest %.1f)\n",
-                screen.width(), screen.height(), rounds, seconds, atRest);
+                overlay.width(), overlay.height(), screen.width(), screen.height(), wayland ? " on Wayland" : "",
+                rounds, seconds, atRest);
     std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s\n", "way", "n", "colour->asked", "its paint", "n",
-                "text->shown", "start", "program", "X+comp.", "resident");
+                "text->shown", "start", "program", wayland ? "compos." : "X+comp.", "resident");
     for (const Way &w : ways)
         std::printf("  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f\n", w.name,
                     w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),

@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 build="${1:-build}"
-for script in startup fade stimulation player kill-storm; do
+for script in startup fade stimulation wayland-overlay player kill-storm; do
   echo "== $script"
   "$here/$script.sh" "$build"
 done

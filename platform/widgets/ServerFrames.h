@@ -9,6 +9,8 @@
 // when the server keeps the window's pixels in a layout other than a 32-bit little-endian
 // word per pixel.
 
+#include "platform/widgets/DisplayFrames.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -20,39 +22,39 @@ class QWidget;
 
 namespace platform {
 
-class ServerFrames {
+class ServerFrames final : public DisplayFrames {
 public:
     // For a top-level window (its native window is made if need be).
     static std::unique_ptr<ServerFrames> make(QWidget *window);
-    ~ServerFrames(); // the child window and the pictures go with it
+    ~ServerFrames() override; // the child window and the pictures go with it
     ServerFrames(const ServerFrames &) = delete;
     ServerFrames &operator=(const ServerFrames &) = delete;
 
     // `count` pictures of `size` (the window's native pixels), their pixels undefined until
     // written; the child window takes that size. Kept as they are when nothing changes.
-    void resize(QSize size, int count);
-    QSize size() const { return m_size; }
-    int count() const { return int(m_pixmaps.size()); }
+    void resize(QSize size, int count) override;
+    QSize size() const override { return m_size; }
+    int count() const override { return int(m_pixmaps.size()); }
 
     // Writes `pixels` (QImage::Format_RGB32) into picture `frame` with their top-left corner
     // at `at`, clipped to the picture: for parts (a strip). A part of some size goes through
     // memory shared with the server, one place per picture, so that the connection never
     // holds a burst of pixels that a later request (a colour change) would wait behind.
-    void write(int frame, QPoint at, const QImage &pixels);
+    void write(int frame, QPoint at, const QImage &pixels) override;
 
     // A whole picture is drawn on a canvas of the pictures' size and sent with one request:
     // from memory shared with the server where it offers that (MIT-SHM), so the server copies
     // it without the pixels going through the connection. The canvas stays the program's
     // until release; each send waits until the server has its copy.
-    QImage &canvas();
-    void sendCanvas(int frame);
-    void releaseCanvas();
+    QImage &canvas() override;
+    void sendCanvas(int frame) override;
+    void releaseCanvas() override;
     // Shows picture `frame`: two requests, sent at once.
-    void show(int frame);
+    void show(int frame) override;
     // The picture shown, or -1.
-    int shown() const { return m_shown; }
+    int shown() const override { return m_shown; }
     // Shows `area` of the shown picture again after a write into it.
-    void refresh(const QRect &area);
+    void refresh(const QRect &area) override;
 
 private:
     ServerFrames(void *connection, uint32_t window, uint8_t depth);

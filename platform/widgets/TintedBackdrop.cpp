@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ServerFrames.h"
 #include "platform/widgets/Tint.h"
+#include "platform/widgets/WaylandFrames.h"
 
 #include <QChildEvent>
 #include <QHash>
@@ -41,7 +42,11 @@ void TintedBackdrop::follow(QWidget *backdrop)
     m_backdrop = backdrop;
     if (backdrop) {
         watch(backdrop);
-        m_server = ServerFrames::make(m_window);
+        if (m_serverAllowed) {
+            m_server = ServerFrames::make(m_window);
+            if (!m_server)
+                m_server = WaylandFrames::make(m_window);
+        }
     }
 }
 

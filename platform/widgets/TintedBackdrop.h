@@ -9,7 +9,8 @@
 // of a ready picture; a change of the backdrop (a new
 // picture, its text line, its size) tints again only the area the backdrop repainted.
 //
-// On X11 the tinted pictures live in the X server (ServerFrames), made once per change of the
+// On X11 the tinted pictures live in the X server (ServerFrames), on Wayland in buffers the
+// compositor reads (WaylandFrames), made once per change of the
 // backdrop and sent once: a change of colour is then a request to the server to show the
 // other one, and the window paints nothing itself (showColour). Elsewhere the window paints
 // them (paint).
@@ -27,7 +28,7 @@ class QWidget;
 
 namespace platform {
 
-class ServerFrames;
+class DisplayFrames;
 
 class TintedBackdrop : public QObject {
     Q_OBJECT
@@ -47,9 +48,12 @@ public:
     // painted.
     void setColoursAhead(std::vector<QColor> colours);
 
-    // Whether the X server shows the window's pictures while it follows a backdrop: the
-    // window then paints nothing and shows a colour with showColour().
+    // Whether the display server (X11, Wayland) shows the window's pictures while it follows a
+    // backdrop: the window then paints nothing and shows a colour with showColour().
     bool shownByServer() const { return bool(m_server); }
+    // Whether the display server may show them, from the next follow(): off, the window
+    // paints them itself, as where the server cannot (for measuring the one beside the other).
+    void setServerAllowed(bool allowed) { m_serverAllowed = allowed; }
     // Has the server show the window in `colour` over the backdrop: one request to the
     // server. Pictures not yet made, or no longer fitting the window's size, are made once the
     // event loop is back, and shown then.
@@ -99,10 +103,11 @@ private:
     bool m_retintQueued = false;
     bool m_rendering = false; // the backdrop's paints while it is read are no change
 
-    std::unique_ptr<ServerFrames> m_server; // while following a backdrop on X11
-    std::vector<QRgb> m_serverColours;      // of each server picture: the colours ahead, then one other
-    std::vector<size_t> m_serverBands;      // hashes of the rows of the backdrop they show
-    QRect m_serverBackdrop;                 // where the backdrop lay when they were made, or empty
+    bool m_serverAllowed = true;
+    std::unique_ptr<DisplayFrames> m_server; // while following a backdrop on X11 or Wayland
+    std::vector<QRgb> m_serverColours;       // of each server picture: the colours ahead, then one other
+    std::vector<size_t> m_serverBands;       // hashes of the rows of the backdrop they show
+    QRect m_serverBackdrop;                  // where the backdrop lay when they were made, or empty
     QRgb m_shownColour = 0;
     bool m_colourShown = false;
 };

@@ -9,7 +9,11 @@
 #   stays above the menu window when the user clicks that window beside it, and answers
 #   Escape (nothing starts) and Return (the mode starts);
 # - a mode started from the menu window shows the picture blended with the overlay's red and
-#   green, which the overlay paints itself (Qt cannot set a window's opacity there);
+#   green (Qt cannot set a window's opacity there);
+# - a colour change is a buffer attached to the overlay's own subsurface, and the overlay
+#   paints nothing for it: over some seconds of the mode, the program's requests (libwayland's
+#   WAYLAND_DEBUG log) attach buffers to the subsurface at the flicker's rate and none to the
+#   overlay's window;
 # - Escape leaves the mode.
 # Skips (77) where sway, grim, wtype or Qt's Wayland platform are not installed.
 set -euo pipefail
@@ -100,7 +104,8 @@ pixel() {
   convert "$work/shot.png" -format "%[pixel:p{$1,$2}]" info:
 }
 
-(cd "$work" && exec "${session[@]}" SDL_AUDIODRIVER=dummy ./mirvane) >"$work/out.log" 2>&1 &
+# libwayland logs every request the program sends, on standard error.
+(cd "$work" && exec "${session[@]}" SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=client ./mirvane) >"$work/out.log" 2>&1 &
 pid=$!
 title=$(wait_for 'Mirvane ' 20) || fail "the title window never appeared: $(cat "$work/out.log")"
 read -r tx ty tw th <<<"$title"
@@ -201,6 +206,21 @@ for _ in $(seq 1 30); do
 done
 [ "$red$green" = 11 ] || fail "not the picture blended with red ($on_red) and green ($on_green):$seen"
 echo "a mode: the picture blended with the overlay's red and green:$seen"
+
+# The subsurface made last, over the overlay: "get_subsurface(new id wl_subsurface@N,
+# wl_surface@OURS, wl_surface@WINDOW)".
+made=$(grep -o 'get_subsurface(new id wl_subsurface@[0-9]*, wl_surface@[0-9]*, wl_surface@[0-9]*)' "$work/out.log" \
+  | tail -n 1 || true)
+[[ $made =~ wl_surface@([0-9]+),\ wl_surface@([0-9]+) ]] \
+  || fail "the overlay has no subsurface of its own: its colours are painted by the program"
+ours=${BASH_REMATCH[1]} window=${BASH_REMATCH[2]}
+from=$(wc -c <"$work/out.log")
+sleep 3
+attaches() { tail -c +"$(( from + 1 ))" "$work/out.log" | grep -c -- "-> wl_surface@$1\.attach(" || true; }
+swapped=$(attaches "$ours") painted=$(attaches "$window")
+echo "in 3 s of the mode: $swapped buffers attached to the overlay's subsurface, $painted to its window"
+[ "$swapped" -ge 6 ] || fail "only $swapped colour changes reached the overlay's subsurface in 3 s"
+[ "$painted" -eq 0 ] || fail "the overlay painted its window $painted times in 3 s of colour changes"
 
 # The virtual keyboard is new to the seat: the windows get it before its first key.
 "${session[@]}" wtype -s 500 -k Escape

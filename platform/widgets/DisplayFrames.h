@@ -1,0 +1,41 @@
+#pragma once
+// Pictures a window shows in turn, kept where the display server reads them: a change of
+// picture is a request to the server, and the server redraws the window by itself, so that
+// the program paints nothing for it. Each picture is written once, and afterwards only the
+// parts that change. One implementation a window system: ServerFrames (X11), WaylandFrames.
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace platform {
+
+class DisplayFrames {
+public:
+    virtual ~DisplayFrames() = default;
+
+    // `count` pictures of `size` (the window's native pixels), their pixels undefined until
+    // written. Kept as they are when nothing changes.
+    virtual void resize(QSize size, int count) = 0;
+    virtual QSize size() const = 0;
+    virtual int count() const = 0;
+
+    // Writes `pixels` (QImage::Format_RGB32) into picture `frame` with their top-left corner
+    // at `at`, clipped to the picture: for parts (a strip).
+    virtual void write(int frame, QPoint at, const QImage &pixels) = 0;
+
+    // A whole picture is drawn on a canvas of the pictures' size and sent with sendCanvas;
+    // the canvas stays the program's until releaseCanvas.
+    virtual QImage &canvas() = 0;
+    virtual void sendCanvas(int frame) = 0;
+    virtual void releaseCanvas() = 0;
+    // Shows picture `frame`: the requests are sent at once.
+    virtual void show(int frame) = 0;
+    // The picture shown, or -1.
+    virtual int shown() const = 0;
+    // Shows `area` of the shown picture again after a write into it.
+    virtual void refresh(const QRect &area) = 0;
+};
+
+} // namespace platform
