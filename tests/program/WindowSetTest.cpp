@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using testing_support::ProgramTest;
 
@@ -55,6 +56,8 @@ struct EarlyEnd {
     std::optional<QByteArray> before; // nothing: no settings file
     QByteArray after;
 };
+
+void PrintTo(const EarlyEnd &row, std::ostream *out) { *out << row.name; }
 
 class RunEndedBeforeTheFirstFrame : public testing_support::SettingsFileTest,
                                     public ::testing::WithParamInterface<EarlyEnd> {};
