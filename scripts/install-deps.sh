@@ -13,7 +13,8 @@ set -euo pipefail
 # The release: 12 (bookworm), 13 (trixie), or unstable/testing, which has no VERSION_ID.
 release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
 
-# The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
+# The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp), in which the
+# build draws the title window's texts into its first frame (resources/FirstFrameCopy.cpp); dpkg-buildflags
 # (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
 # Qt's platform for a Wayland session without XWayland, a plugin the build does not link but
 # the program and its Wayland test run on. libtag1-dev reads a track's tags for the desktop's
