@@ -18,15 +18,17 @@
 
 namespace {
 
-QByteArray pixelArray(const QByteArray &name, const QImage &image)
+// The images' pixels one after the other, in one array aligned as `alignment` bytes.
+QByteArray pixelArray(const QByteArray &name, const std::vector<QImage> &images, int alignment)
 {
-    QByteArray text = "alignas(16) const quint32 " + name + "[] = {";
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            text +=
-                ((y * image.width() + x) % 12 ? "" : "\n") + QByteArray("0x") + QByteArray::number(line[x], 16) + ',';
-    }
+    QByteArray text = "alignas(" + QByteArray::number(alignment) + ") const quint32 " + name + "[] = {";
+    int i = 0;
+    for (const QImage &image : images)
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                text += (i++ % 12 ? "" : "\n") + QByteArray("0x") + QByteArray::number(line[x], 16) + ',';
+        }
     return text + "\n};\n";
 }
 
@@ -87,28 +89,31 @@ int main(int argc, char **argv)
     for (const TitleCaption &caption : kTitleCaptions)
         labels.push_back(makeCaptionLabel(&window, caption));
     const QImage texted = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QByteArray pieces;
+    std::vector<QImage> pieces;
     QByteArray pieceList;
-    int n = 0;
+    qsizetype offset = 0;
     for (const platform::Label *label : labels) {
         const QRect part = differingPart(copy, texted, label->geometry() & texted.rect());
         if (part.isEmpty())
             continue;
-        const QByteArray name = "kPiece" + QByteArray::number(n++);
-        pieces += pixelArray(name, texted.copy(part));
+        pieces.push_back(texted.copy(part));
         pieceList += "        {QPoint(" + QByteArray::number(part.x()) + ", " + QByteArray::number(part.y())
-                     + "), QImage(reinterpret_cast<const uchar *>(" + name + "), " + QByteArray::number(part.width())
-                     + ", " + QByteArray::number(part.height()) + ", " + QByteArray::number(part.width() * 4)
-                     + ", QImage::Format_RGB32)},\n";
+                     + "), QImage(reinterpret_cast<const uchar *>(kPieces + " + QByteArray::number(offset) + "), "
+                     + QByteArray::number(part.width()) + ", " + QByteArray::number(part.height()) + ", "
+                     + QByteArray::number(part.width() * 4) + ", QImage::Format_RGB32)},\n";
+        offset += qsizetype(part.width()) * part.height();
     }
 
-    QByteArray text = "// Made by make_first_frame_copy from " + QByteArray(argv[1]).split('/').last() + " at "
-                      + argv[2] + "x" + argv[3] + " pixels.\n#include \"resources/FirstFrames.h\"\n\nnamespace {\n"
-                      + pixelArray("kPixels", copy) + pieces + "} // namespace\n\nQImage titleFirstFrame()\n{\n"
-                      + "    return QImage(reinterpret_cast<const uchar *>(kPixels), " + argv[2] + ", " + argv[3] + ", "
-                      + QByteArray::number(copy.width() * 4) + ", QImage::Format_RGB32);\n}\n\n"
-                      + "std::vector<platform::PrepaintedPiece> titleFirstFrameTexts()\n{\n    return {\n" + pieceList
-                      + "    };\n}\n";
+    // The pieces on pages of their own, which the program hands back once its labels draw the texts.
+    QByteArray text =
+        "// Made by make_first_frame_copy from " + QByteArray(argv[1]).split('/').last() + " at " + argv[2] + "x"
+        + argv[3] + " pixels.\n#include \"resources/FirstFrames.h\"\n\nnamespace {\n"
+        + pixelArray("kPixels", {copy}, 16) + pixelArray("kPieces", pieces, 4096)
+        + "} // namespace\n\nQImage titleFirstFrame()\n{\n"
+        + "    return QImage(reinterpret_cast<const uchar *>(kPixels), " + argv[2] + ", " + argv[3] + ", "
+        + QByteArray::number(copy.width() * 4) + ", QImage::Format_RGB32);\n}\n\n"
+        + "std::vector<platform::PrepaintedPiece> titleFirstFrameTexts()\n{\n    return {\n" + pieceList
+        + "    };\n}\n\nvoid letGoOfTitleFirstFrameTexts() { platform::letGoOfPages(kPieces, sizeof kPieces); }\n";
     QFile out(QString::fromLocal8Bit(argv[4]));
     if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) {
         std::fprintf(stderr, "make_first_frame_copy: cannot write %s\n", argv[4]);

@@ -14,3 +14,6 @@ QImage titleFirstFrame();
 // labels draw them (at 96 dpi, in the fonts of the machine that built the program), at their
 // places in the window.
 std::vector<platform::PrepaintedPiece> titleFirstFrameTexts();
+// Once nothing draws those pieces any more: the pages they are kept on are handed back (they
+// would be read again from the executable, were they drawn after all).
+void letGoOfTitleFirstFrameTexts();

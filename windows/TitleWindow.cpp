@@ -91,6 +91,7 @@ void TitleWindow::takeOverTexts()
     createLabels();
     // Gone in the same paint as the labels come: the texts never flicker.
     delete std::exchange(m_prepainted, nullptr);
+    letGoOfTitleFirstFrameTexts();
 }
 
 QIcon TitleWindow::programIcon()

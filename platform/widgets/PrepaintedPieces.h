@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -27,5 +28,10 @@ protected:
 private:
     const std::vector<PrepaintedPiece> m_pieces;
 };
+
+// Hands the whole pages within [data, data + bytes) of the executable's read-only data back to
+// the kernel, which reads them again from the file if they are touched after all: for pictures
+// drawn once, at the start, and not again.
+void letGoOfPages(const void *data, size_t bytes);
 
 } // namespace platform
