@@ -163,6 +163,35 @@ MenuWindow::ColourSettingButtons MenuWindow::colourSettingButtons() const
     return {tranceButton, energyButton, meditationButton, licenceButton, windowColourButton, buttonColourButton};
 }
 
+void saveStartCountAhead(const SettingsReadAhead &ahead)
+{
+    const std::optional<IniFile> ini = settingsFile();
+    if (!ini || ahead.unanswered)
+        return;
+    const QString key = QString::fromLatin1(kStartCountKey);
+    const std::optional<QString> stored = ahead.document ? ahead.document->find(kTool, key) : std::nullopt;
+    const std::optional<qint32> starts = tryParseInteger(stored.value_or(QStringLiteral("0")));
+    if (!starts)
+        return;
+    const QString counted = integerText(qint32(quint32(*starts) + 1u));
+    const Services &services = Application::instance().services();
+    const QString folderToMake = services.makeSettingsFolder ? QFileInfo(ini->fileName()).path() : QString();
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    const bool answered =
+        callWithin<bool>(services.settingsSaveWait, [file = *ini, key, counted, folderToMake, givenUp]() mutable {
+            if (!folderToMake.isEmpty())
+                makeFolder(folderToMake);
+            file.update([&](IniDocument &doc) { doc.writeString(kTool, key, counted); },
+                        [givenUp] { return !*givenUp; });
+            return true;
+        }).has_value();
+    if (answered)
+        return;
+    *givenUp = true; // as the menu window's save: called off, and never written over a later file
+    std::fprintf(stderr, "%s: the settings file %s did not answer; this run's start may not be counted\n",
+                 qPrintable(programName()), qPrintable(ini->fileName()));
+}
+
 void MenuWindow::created()
 {
     static_assert(std::tuple_size_v<ColourSettingButtons> == std::size(kButtonSections));

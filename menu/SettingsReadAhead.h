@@ -16,3 +16,10 @@ struct SettingsReadAhead {
 // Reads the file as the menu window's creation would, within the same bound, and reports a
 // file that does not answer at once.
 SettingsReadAhead readSettingsAhead();
+
+// The end of a run whose menu window was never made (ended before the title window's first
+// frame, by a signal or at once): the start is counted and saved as the menu window's end
+// would save it, and every other key is left as the file holds it. Nothing is written where
+// the file did not answer at the start, or where its counter is no number (the menu window
+// would have kept that text). A failing write raises.
+void saveStartCountAhead(const SettingsReadAhead &ahead);

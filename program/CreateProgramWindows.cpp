@@ -3,6 +3,7 @@
 #include "menu/MenuWindow.h"
 #include "menu/SettingsReadAhead.h"
 #include "platform/application/Application.h"
+#include "platform/core/Guard.h"
 #include "program/MenuParts.h"
 #include "program/ProgramWindows.h"
 #include "stimulation/FlickerOverlay.h"
@@ -55,7 +56,16 @@ void createProgramWindowsAfterFirstFrame(platform::Application &app, ProgramWind
 {
     app.setTitle(QString::fromUtf8(kApplicationTitle));
     answerRequests(windows);
-    app.createWindow(windows.title, windows);
+    app.createWindow(windows.title, windows, TitleWindow::Texts::PrepaintedUntilFirstFrame);
     windows.settingsReadAhead = std::make_shared<const SettingsReadAhead>(readSettingsAhead());
-    app.afterFirstFrame([&app, &windows] { createWindowsAfterTitle(app, windows); });
+    // The menu window counts the start and saves it at the end; a run that ends before it is
+    // made (by a signal, or closed at once) counts it here, as the title window goes last.
+    QObject::connect(windows.title, &QObject::destroyed, [&windows] {
+        if (!windows.menu)
+            platform::guarded([&windows] { saveStartCountAhead(*windows.settingsReadAhead); });
+    });
+    app.afterFirstFrame([&app, &windows] {
+        windows.title->takeOverTexts();
+        createWindowsAfterTitle(app, windows);
+    });
 }

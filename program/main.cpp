@@ -4,7 +4,6 @@
 #include "platform/application/PluginPaths.h"
 #include "platform/core/Places.h"
 #include "platform/widgets/BuiltInIcon.h"
-#include "platform/widgets/FontWarmUp.h"
 #include "program/CommandLine.h"
 #include "program/CreateProgramWindows.h"
 #include "program/ProgramWindows.h"
@@ -49,7 +48,7 @@ int main(int argc, char **argv)
     // next such blocks from the heap, which fragments and never shrinks over a session; a
     // fixed threshold keeps them mapped apart and given back whole when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    // The few helper threads (fonts, the title picture, a sound's decoder) allocate little and
+    // The few helper threads (the title picture's other sizes, a sound's decoder) allocate little and
     // briefly; an arena of their own each would keep its pages for the rest of the run.
     // Neither call costs the start anything measurable: builds with either, both or none
     // started alike, in time, CPU and memory (bench/startup.sh, docs/benchmarks.md).
@@ -58,7 +57,6 @@ int main(int argc, char **argv)
     // Before the first other thread: this sets the environment for a moment, and a getenv()
     // on another thread meanwhile could read a freed block.
     platform::leaveExecutableFolderOutOfPluginPaths();
-    platform::FontWarmUp fonts; // on another core, while Qt connects to the display
     Q_INIT_RESOURCE(resources);
     QApplication::setDesktopFileName(platform::desktopId()); // groups the windows with the launcher
     // A window given its native window early (to move it to another screen before its show)
@@ -70,7 +68,6 @@ int main(int argc, char **argv)
     ProgramWindows windows; // declared first: it must outlive the windows
 
     platform::Application app(platform::Services::real(options));
-    fonts.wait();
     createProgramWindowsAfterFirstFrame(app, windows);
     return app.run();
 }

@@ -13,14 +13,15 @@ set -euo pipefail
 # The release: 12 (bookworm), 13 (trixie), or unstable/testing, which has no VERSION_ID.
 release=$(. /etc/os-release 2>/dev/null && echo "${VERSION_ID:-unstable}")
 
-# The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp); dpkg-buildflags
+# The fonts are the ones the layouts are drawn for (platform/widgets/Fonts.cpp), in which the
+# build draws the title window's texts into its first frame (resources/FirstFrameCopy.cpp); dpkg-buildflags
 # (dpkg-dev) gives the build Debian's hardening flags (cmake/Hardening.cmake); qt6-wayland is
 # Qt's platform for a Wayland session without XWayland, a plugin the build does not link but
 # the program and its Wayland test run on. libtag1-dev reads a track's tags for the desktop's
 # media controls (TagLib 1.13 on Debian 12, 2.0 on 13). libwayland-dev and qt6-base-private-dev
 # (Qt's native interface) let the flicker overlay keep its pictures in the compositor's buffers.
 build_pkgs=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libjpeg-dev libtag1-dev
-            libgtest-dev fonts-dejavu-core fonts-liberation2 libfontconfig-dev libxcb1-dev libxcb-damage0-dev
+            libgtest-dev fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-damage0-dev
             libxcb-screensaver0-dev libxcb-shm0-dev dpkg-dev qt6-wayland
             libwayland-dev qt6-base-private-dev)
 # `make package`: dpkg-shlibdeps, and file, with which CPack finds the executables to ask about.

@@ -5,21 +5,26 @@
 #include "platform/media/PresizedPicture.h"
 #include "platform/widgets/BuiltInIcon.h"
 #include "platform/widgets/Layout.h"
+#include "platform/widgets/PrepaintedPieces.h"
 #include "platform/widgets/WindowAnimation.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "program/ProgramWindows.h"
 #include "resources/FirstFrames.h"
 #include "windows/AboutBox.h"
 #include "windows/HelpWindow.h"
+#include "windows/TitleCaptions.h"
 
 #include <QEvent>
 #include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <iterator>
+#include <utility>
 
 using namespace platform;
 
-TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows) : AppWindow(owner), m_windows(windows)
+TitleWindow::TitleWindow(QWidget *owner, const ProgramWindows &windows, Texts texts)
+    : AppWindow(owner), m_texts(texts), m_windows(windows)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -32,7 +37,6 @@ void TitleWindow::createControls()
     setWindowTitle(QStringLiteral("Mirvane "));
     setWindowIcon(programIcon());
     setColour(colours::blue);
-    setFont(makeFont({"MS Sans Serif", 11}));
     setDesignedGeometry(1, 0, 790, 543);
 
     background = new PictureView(this);
@@ -44,32 +48,50 @@ void TitleWindow::createControls()
     background->setGeometry(rect());
     background->installEventFilter(this);
 
-    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    const FontSpec linkFont{"Times New Roman", 21, QFont::Bold, QFont::StyleNormal, colours::lime};
-    // clang-format off
-    buildLabels<TitleWindow>(this, this, {
-        {&TitleWindow::programName, "programName", {64, 40, 704, 137}, QStringLiteral("Mirvane"),
-         {"Times New Roman", 96, QFont::Bold, QFont::StyleItalic, colours::aqua},
-         Background::Transparent, Sizing::Fixed, centred, Wrap::Yes},
-        {&TitleWindow::makerName, "makerName", {32, 152, 729, 84}, QStringLiteral("Kordalis"),
-         {"Times New Roman", 75, QFont::Bold, QFont::StyleItalic, colours::white},
-         Background::Transparent, Sizing::Fixed, centred},
-        {&TitleWindow::tagline, "tagline", {134, 462, 528, 41}, QStringLiteral("Manager energy, trance, maditation"),
-         {"Times New Roman", 35, QFont::Bold, QFont::StyleItalic, colours::lime}},
-        {&TitleWindow::studioLine, "studioLine", {192, 264, 469, 37}, QStringLiteral("Studio Kordalis, Lake Vellmar"),
-         {"MS Sans Serif", 35, QFont::Bold, QFont::StyleItalic, colours::white}},
-        // Designed 32, 512; 55 x 24: widened about the same centre, since Times New Roman's
-        // bold "About" at this height is 56 pixels wide (Liberation Serif, which has its metrics).
-        {&TitleWindow::aboutLink, "aboutLink", {31, 512, 57, 24}, QStringLiteral("About"), linkFont,
-         Background::Transparent, Sizing::Fixed, Qt::AlignCenter, Wrap::No, &TitleWindow::openAbout},
-        {&TitleWindow::menuLink, "menuLink", {352, 512, 51, 24}, QStringLiteral("Menu"), linkFont,
-         Background::Transparent, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, Wrap::No, &TitleWindow::openMenu},
-        {&TitleWindow::helpLink, "helpLink", {632, 512, 42, 24}, QStringLiteral("Help"), linkFont,
-         Background::Transparent, Sizing::Auto, Qt::AlignLeft | Qt::AlignTop, Wrap::No, &TitleWindow::openHelp},
-    });
-    // clang-format on
+    if (m_texts == Texts::PrepaintedUntilFirstFrame)
+        m_prepainted = new PrepaintedPieces(this, titleFirstFrameTexts());
+    else
+        createLabels();
+}
+
+void TitleWindow::createLabels()
+{
+    // Even asking for a font loads the font database, which the prepainted texts spare the
+    // first frame.
+    setFont(makeFont({"MS Sans Serif", 11}));
+    static const struct {
+        Label *TitleWindow::*member;
+        void (TitleWindow::*onClick)();
+    } kMembers[] = {
+        {&TitleWindow::programName, nullptr},
+        {&TitleWindow::makerName, nullptr},
+        {&TitleWindow::tagline, nullptr},
+        {&TitleWindow::studioLine, nullptr},
+        {&TitleWindow::aboutLink, &TitleWindow::openAbout},
+        {&TitleWindow::menuLink, &TitleWindow::openMenu},
+        {&TitleWindow::helpLink, &TitleWindow::openHelp},
+    };
+    static_assert(std::size(kMembers) == std::size(kTitleCaptions));
+    for (size_t i = 0; i < std::size(kMembers); ++i) {
+        Label *label = makeCaptionLabel(this, kTitleCaptions[i]);
+        if (kMembers[i].onClick)
+            connect(label, &Label::clicked, this, handler(this, kMembers[i].onClick));
+        this->*kMembers[i].member = label;
+        if (isVisible())
+            label->show(); // made after the window was shown
+    }
     for (Label *link : {aboutLink, helpLink, menuLink})
         link->setCursor(Qt::PointingHandCursor);
+}
+
+void TitleWindow::takeOverTexts()
+{
+    if (!m_prepainted)
+        return;
+    createLabels();
+    // Gone in the same paint as the labels come: the texts never flicker.
+    delete std::exchange(m_prepainted, nullptr);
+    letGoOfTitleFirstFrameTexts();
 }
 
 QIcon TitleWindow::programIcon()
@@ -174,6 +196,8 @@ void TitleWindow::resizeEvent(QResizeEvent *event)
     AppWindow::resizeEvent(event);
     if (background)
         background->setGeometry(rect());
+    if (m_prepainted)
+        m_prepainted->setGeometry(rect());
     if (m_fitting)
         fitToWorkArea();
 }

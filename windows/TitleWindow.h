@@ -18,14 +18,26 @@ class Timer;
 class QScreen;
 struct ProgramWindows;
 
+namespace platform {
+class PrepaintedPieces;
+}
+
 class TitleWindow : public platform::AppWindow {
     Q_OBJECT
 public:
-    TitleWindow(QWidget *owner, const ProgramWindows &windows);
+    // How the texts are shown until the window has painted its first frame.
+    enum class Texts {
+        Labels,                    // by its labels from the start
+        PrepaintedUntilFirstFrame, // drawn at build time (titleFirstFrameTexts); no font is loaded
+    };
+    TitleWindow(QWidget *owner, const ProgramWindows &windows, Texts texts = Texts::Labels);
     ~TitleWindow() override;
     void createControls() override;
 
     void aboutToShow() override;
+    // Once the first frame is out: the labels are made and take over the texts' painting, in
+    // the machine's fonts. Nothing where they are there already.
+    void takeOverTexts();
     void openAbout();
     void openHelp();
     void openMenu();
@@ -35,6 +47,7 @@ public:
     bool fitting() const { return m_fitting; }
 
     platform::PictureView *background = nullptr;
+    // Null until the labels are made (with Texts::PrepaintedUntilFirstFrame: takeOverTexts).
     platform::Label *programName = nullptr;
     platform::Label *tagline = nullptr;
     platform::Label *makerName = nullptr;
@@ -57,6 +70,7 @@ protected:
     void changeEvent(QEvent *) override;
 
 private:
+    void createLabels();
     void startFitting();
     void prepareFittedPicture();
     void followWorkArea(QScreen *screen);
@@ -65,5 +79,7 @@ private:
     bool m_inFit = false;
     QMetaObject::Connection m_workArea;
     std::unique_ptr<platform::Timer> m_prepareTimer;
+    const Texts m_texts;
+    platform::PrepaintedPieces *m_prepainted = nullptr;
     const ProgramWindows &m_windows;
 };

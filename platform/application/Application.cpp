@@ -112,7 +112,10 @@ private:
 void Application::afterFirstFrame(std::function<void()> action)
 {
     if (m_firstFramePainted) {
-        QTimer::singleShot(0, qApp, [action = std::move(action)] { guarded(action); });
+        // Dropped with the main window: an action left when the windows go (an application
+        // object ended before its loop ran again, as in the tests) reaches nothing of theirs.
+        QObject *context = mainWindow() ? static_cast<QObject *>(mainWindow()) : qApp;
+        QTimer::singleShot(0, context, [action = std::move(action)] { guarded(action); });
         return;
     }
     const bool watching = !m_afterFirstFrame.empty();

@@ -49,21 +49,30 @@ struct PanelRow {
     void (W::*onClick)() = nullptr;
 };
 
+// One label of a layout, as a row of buildLabels makes it (without its click handler).
+inline Label *makeLabel(QWidget *parent, const char *name, const Place &place, const QString &caption,
+                        const FontSpec &font, Background background, Sizing sizing, Qt::Alignment alignment, Wrap wrap)
+{
+    auto *label = new Label(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    applyFont(label, font);
+    label->move(place.left, place.top);
+    if (sizing == Sizing::Fixed || wrap == Wrap::Yes)
+        label->resize(place.width, place.height);
+    label->setAutoSize(sizing == Sizing::Auto);
+    label->setWordWrap(wrap == Wrap::Yes);
+    label->setAlignment(alignment);
+    label->setTransparent(background == Background::Transparent);
+    label->setCaption(caption);
+    return label;
+}
+
 template <class W>
 void buildLabels(W *window, QWidget *parent, std::initializer_list<LabelRow<W>> rows)
 {
     for (const LabelRow<W> &row : rows) {
-        auto *label = new Label(parent);
-        label->setObjectName(QString::fromLatin1(row.name));
-        applyFont(label, row.font);
-        label->move(row.place.left, row.place.top);
-        if (row.sizing == Sizing::Fixed || row.wrap == Wrap::Yes)
-            label->resize(row.place.width, row.place.height);
-        label->setAutoSize(row.sizing == Sizing::Auto);
-        label->setWordWrap(row.wrap == Wrap::Yes);
-        label->setAlignment(row.alignment);
-        label->setTransparent(row.background == Background::Transparent);
-        label->setCaption(row.caption);
+        Label *label = makeLabel(parent, row.name, row.place, row.caption, row.font, row.background, row.sizing,
+                                 row.alignment, row.wrap);
         if (row.onClick)
             QObject::connect(label, &Label::clicked, window, handler(window, row.onClick));
         window->*row.member = label;
