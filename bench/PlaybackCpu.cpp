@@ -3,6 +3,9 @@
 // the same part of the same file to its dummy output. CPU in percent of one core over the
 // seconds played; memory as resident set size, before the sound libraries are loaded, with
 // the audio output open and nothing playing ("at rest"), and the most seen while playing.
+// Before the track plays, the output is left open with nothing playing for up to 10 s: what
+// SDL's audio thread costs by its wake-ups alone (a mix of silence every 2048 frames), the
+// floor under any track.
 //   bench_playback_cpu FILE.mp3 [SECONDS]   (default: the whole track)
 // The process runs with glibc's allocator set as the program sets it (main.cpp).
 
@@ -99,6 +102,12 @@ int main(int argc, char **argv)
     const double seconds = argc > 2 ? std::min(std::atof(argv[2]), trackSeconds) : trackSeconds;
 
     rusage before, after;
+    const double restSeconds = std::min(seconds, 10.0);
+    getrusage(RUSAGE_SELF, &before);
+    std::this_thread::sleep_for(std::chrono::duration<double>(restSeconds));
+    getrusage(RUSAGE_SELF, &after);
+    const double atRestCpu = cpuSeconds(after) - cpuSeconds(before);
+
     const std::map<std::string, ThreadTime> threadsBefore = threadTimes();
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
@@ -135,6 +144,8 @@ int main(int argc, char **argv)
     std::printf("  media device (SDL_mixer, dummy output)  %6.2f %%  (%.3f s CPU)\n", 100 * ours / wall, ours);
     std::printf("  mpg123 -q -o dummy                      %6.2f %%  (%.3f s CPU)\n", 100 * theirs / wall, theirs);
     std::printf("  ratio                                   %6.2fx\n", theirs > 0 ? ours / theirs : 0.0);
+    std::printf("  the output open, nothing playing        %6.2f %%  (%.3f s CPU in %.0f s)\n",
+                100 * atRestCpu / restSeconds, atRestCpu, restSeconds);
     std::printf("  by thread:");
     for (const auto &[name, cpu] : byName)
         std::printf(" %s %.3f s", name.c_str(), cpu);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The folder music player's benchmarks: play list fill next to find, the gap between
 # tracks through SDL's disk driver, CPU and memory while playing next to mpg123 (a 20 s track
-# whole, then 30 s of a 100 MB and of a 600 MB one: memory must not grow with the track).
+# whole, then 30 s of a 100 MB and of a 600 MB one: memory must not grow with the track), and
+# what the mixer's buffer size costs and buys.
 #   bench/player.sh BUILD_DIR
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
@@ -24,6 +25,8 @@ echo
 sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 20 pinknoise vol 0.3
 lame --quiet -b 192 "$work/long.wav" "$work/long.mp3"
 "$build/bench/bench_playback_cpu" "$work/long.mp3" 2>/dev/null
+echo
+"$build/bench/bench_mixer_buffer" "$work/long.mp3" 10 2>/dev/null
 echo
 # Copies of a track without a length tag play as one long track.
 lame --quiet -t -b 192 "$work/long.wav" "$work/untagged.mp3"
