@@ -15,10 +15,15 @@
 // the reference: the overlay's first paint); the processor time of the
 // program, and of the X server and the compositor, while the mode runs, in per cent of one
 // core; the program's resident memory at the end of each turn, next to its memory at rest
-// before the first mode.
+// before the first mode. In every other round a second client of the X server reads a pixel
+// of the screen back each millisecond (bench/ScreenReader.h): the time from a colour change's
+// tick to the change seen on the screen, as a compositor's or the server's drawing put it
+// there; those rounds are left out of the processor time and memory. The benchmark runs with
+// the program's allocator settings (OVERLAY_BENCH_DEFAULT_MALLOC=1: glibc's own).
 
 #include "bench/BenchServices.h"
 #include "bench/Figures.h"
+#include "bench/ScreenReader.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
 #include "platform/widgets/TintedBackdrop.h"
@@ -38,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +71,8 @@ public:
             tick();
             if (!watching)
                 return;
+            if (windows->overlay->colour() != colour)
+                colourTicks.push_back(at);
             if (windows->overlay->colour() != colour && backdrop && backdrop->shownByServer()) {
                 // Asked of the server inside the tick: nothing is painted after it.
                 colourRequested.push_back(::nowMs() - at);
@@ -79,6 +87,7 @@ public:
     const ProgramWindows *windows = nullptr;
     const TintedBackdrop *backdrop = nullptr;
     std::vector<double> colourRequested;
+    std::vector<double> colourTicks;           // of every tick that changed the colour, in either way
     double colourTickAt = -1, textTickAt = -1; // waiting for the overlay's paint, or -1
 
 private:
@@ -196,8 +205,9 @@ struct Way {
     const char *name;
     FlickerOverlay::Translucency translucency;
     bool compositor;
-    std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident;
+    std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident, colourToScreen;
     double cpu = 0, others = 0, wall = 0;
+    int unseen = 0; // colour changes the second client did not see before the next one
 };
 
 } // namespace
@@ -207,6 +217,12 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 4;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
     const qint64 xServer = argc > 3 ? std::atoll(argv[3]) : 0;
+    // The program's own allocator settings (program/main.cpp): without them glibc serves the
+    // screen-size pictures freed and made again at each start from a heap that keeps them.
+    if (!qEnvironmentVariableIsSet("OVERLAY_BENCH_DEFAULT_MALLOC")) {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 1);
+    }
     Q_INIT_RESOURCE(resources);
     QApplication qt(argc, argv);
     auto clock = std::make_unique<StampingClock>();
@@ -230,10 +246,13 @@ int main(int argc, char **argv)
     windows.stimulation->leave();
     runFor(300);
 
-    Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}},
-                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}}};
+    Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}, {}},
+                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}, {}}};
+    // Every other round a second client reads the screen back; its reads cost the X server
+    // and the benchmark's process, so the processor time and memory come from the others.
     for (int round = 0; round < rounds; ++round)
         for (Way &way : ways) {
+            const bool readBack = round % 2 == 1;
             QProcess compositor;
             if (way.compositor) {
                 compositor.start(QStringLiteral("xcompmgr"), {});
@@ -248,18 +267,36 @@ int main(int argc, char **argv)
             paints.colourPaint.clear();
             paints.textToPainted.clear();
             stamping->colourRequested.clear();
+            stamping->colourTicks.clear();
             stamping->windows = &windows;
             paints.startAt = nowMs();
             emit windows.menu->energyButton->clicked();
             runFor(500);
+            ScreenReader reader;
+            // Away from the text line, inside the picture.
+            if (readBack && !reader.start(screen.width() * 3 / 4, screen.height() * 3 / 4, kStart)) {
+                std::fprintf(stderr, "no second connection to the X server: nothing read back\n");
+                return 1;
+            }
+            const size_t ticksBefore = stamping->colourTicks.size();
             const double cpu0 = cpuSeconds();
             const double others0 = cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId());
             const Steady::time_point w0 = Steady::now();
             runFor(seconds * 1000);
-            way.cpu += cpuSeconds() - cpu0;
-            way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
-            way.wall += msSince(w0) / 1000;
-            way.resident.push_back(residentMiB());
+            if (readBack) {
+                const std::vector<ScreenReader::Change> seen = reader.stop();
+                int unseen = 0;
+                const std::vector<double> ticks(stamping->colourTicks.begin() + long(ticksBefore),
+                                                stamping->colourTicks.end());
+                const std::vector<double> toScreen = tickToScreen(ticks, seen, unseen);
+                way.colourToScreen.insert(way.colourToScreen.end(), toScreen.begin(), toScreen.end());
+                way.unseen += unseen;
+            } else {
+                way.cpu += cpuSeconds() - cpu0;
+                way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
+                way.wall += msSince(w0) / 1000;
+                way.resident.push_back(residentMiB());
+            }
             stamping->windows = nullptr;
             windows.stimulation->leave();
             way.start.push_back(paints.startToPainted);
@@ -279,13 +316,18 @@ int main(int argc, char **argv)
     std::printf("Overlay of the 60 ms mode at %dx%d, %d turns of %d s per way: ms from the tick (mean, p99), CPU in %% "
                 "of one core, resident MiB (at rest %.1f)\n",
                 screen.width(), screen.height(), rounds, seconds, atRest);
-    std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s\n", "way", "n", "colour->asked", "its paint", "n",
-                "text->shown", "start", "program", "X+comp.", "resident");
+    std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s %5s %15s %6s\n", "way", "n", "colour->asked",
+                "its paint", "n", "text->shown", "start", "program", "X+comp.", "resident", "n", "colour->screen",
+                "unseen");
     for (const Way &w : ways)
-        std::printf("  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f\n", w.name,
-                    w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
-                    p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted),
-                    mean(w.start), p99(w.start), 100 * w.cpu / w.wall, xServer > 0 ? 100 * w.others / w.wall : 0.0,
-                    *std::max_element(w.resident.begin(), w.resident.end()));
+        std::printf(
+            "  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f %5zu %7.2f "
+            "%7.2f %6d\n",
+            w.name, w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
+            p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted), mean(w.start),
+            p99(w.start), w.wall > 0 ? 100 * w.cpu / w.wall : 0.0,
+            xServer > 0 && w.wall > 0 ? 100 * w.others / w.wall : 0.0,
+            w.resident.empty() ? 0.0 : *std::max_element(w.resident.begin(), w.resident.end()), w.colourToScreen.size(),
+            mean(w.colourToScreen), p99(w.colourToScreen), w.unseen);
     return 0;
 }
