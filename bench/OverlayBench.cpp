@@ -33,6 +33,7 @@
 #include "stimulation/StimulationSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -200,6 +201,31 @@ double cpuSecondsOf(qint64 pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The processor time so far of this process's threads, in seconds: the main thread, the sound
+// (SDL's audio threads), and the rest.
+struct ThreadTimes {
+    double main = 0, sound = 0, rest = 0;
+};
+ThreadTimes threadTimes()
+{
+    ThreadTimes times;
+    const QString self = QString::number(getpid());
+    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const double seconds = (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+        (tid == self ? times.main : name.startsWith("SDLAudio") ? times.sound : times.rest) += seconds;
+    }
+    return times;
+}
+
 // What the turns of one way measured.
 struct Way {
     const char *name;
@@ -207,6 +233,7 @@ struct Way {
     bool compositor;
     std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident, colourToScreen;
     double cpu = 0, others = 0, wall = 0;
+    ThreadTimes threads{};
     int unseen = 0; // colour changes the second client did not see before the next one
 };
 
@@ -280,6 +307,7 @@ int main(int argc, char **argv)
             }
             const size_t ticksBefore = stamping->colourTicks.size();
             const double cpu0 = cpuSeconds();
+            const ThreadTimes threads0 = threadTimes();
             const double others0 = cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId());
             const Steady::time_point w0 = Steady::now();
             runFor(seconds * 1000);
@@ -293,6 +321,10 @@ int main(int argc, char **argv)
                 way.unseen += unseen;
             } else {
                 way.cpu += cpuSeconds() - cpu0;
+                const ThreadTimes threads1 = threadTimes();
+                way.threads.main += threads1.main - threads0.main;
+                way.threads.sound += threads1.sound - threads0.sound;
+                way.threads.rest += threads1.rest - threads0.rest;
                 way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
                 way.wall += msSince(w0) / 1000;
                 way.resident.push_back(residentMiB());
@@ -329,5 +361,16 @@ int main(int argc, char **argv)
             xServer > 0 && w.wall > 0 ? 100 * w.others / w.wall : 0.0,
             w.resident.empty() ? 0.0 : *std::max_element(w.resident.begin(), w.resident.end()), w.colourToScreen.size(),
             mean(w.colourToScreen), p99(w.colourToScreen), w.unseen);
+    // The reference's turns give the overlay a backing store of Qt's (it paints its colour),
+    // which stays with it for the rest of the run: the program's way alone is its first turn.
+    for (const Way &w : ways) {
+        std::printf(
+            "  %-28s program's CPU by thread: main %.2f%%, sound %.2f%%, others %.2f%%; resident by turn:", w.name,
+            w.wall > 0 ? 100 * w.threads.main / w.wall : 0.0, w.wall > 0 ? 100 * w.threads.sound / w.wall : 0.0,
+            w.wall > 0 ? 100 * w.threads.rest / w.wall : 0.0);
+        for (double r : w.resident)
+            std::printf(" %.1f", r);
+        std::printf("\n");
+    }
     return 0;
 }
