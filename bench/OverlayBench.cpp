@@ -15,7 +15,11 @@
 // the reference: the overlay's first paint); the processor time of the
 // program, and of the X server and the compositor, while the mode runs, in per cent of one
 // core; the program's resident memory at the end of each turn, next to its memory at rest
-// before the first mode.
+// before the first mode. In every other round a second client of the X server reads a pixel
+// of the screen back each millisecond (bench/ScreenReader.h): the time from a colour change's
+// tick to the change seen on the screen, as a compositor's or the server's drawing put it
+// there; those rounds are left out of the processor time and memory. The benchmark runs with
+// the program's allocator settings (OVERLAY_BENCH_DEFAULT_MALLOC=1: glibc's own).
 //
 // On a Wayland session (QT_QPA_PLATFORM=wayland, bench/wayland-overlay.sh) no compositor
 // blends a window's opacity: the program's way (its pictures in buffers attached in turn)
@@ -24,6 +28,7 @@
 
 #include "bench/BenchServices.h"
 #include "bench/Figures.h"
+#include "bench/ScreenReader.h"
 #include "menu/MenuWindow.h"
 #include "platform/application/Application.h"
 #include "platform/widgets/TintedBackdrop.h"
@@ -35,6 +40,7 @@
 #include "tests/support/Controls.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -45,6 +51,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -74,6 +81,8 @@ public:
             tick();
             if (!watching)
                 return;
+            if (windows->overlay->colour() != colour)
+                colourTicks.push_back(at);
             if (windows->overlay->colour() != colour && backdrop && backdrop->shownByServer()) {
                 // Asked of the server inside the tick: nothing is painted after it.
                 colourRequested.push_back(::nowMs() - at);
@@ -88,6 +97,7 @@ public:
     const ProgramWindows *windows = nullptr;
     const TintedBackdrop *backdrop = nullptr;
     std::vector<double> colourRequested;
+    std::vector<double> colourTicks;           // of every tick that changed the colour, in either way
     double colourTickAt = -1, textTickAt = -1; // waiting for the overlay's paint, or -1
 
 private:
@@ -200,13 +210,40 @@ double cpuSecondsOf(qint64 pid)
     return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The processor time so far of this process's threads, in seconds: the main thread, the sound
+// (SDL's audio threads), and the rest.
+struct ThreadTimes {
+    double main = 0, sound = 0, rest = 0;
+};
+ThreadTimes threadTimes()
+{
+    ThreadTimes times;
+    const QString self = QString::number(getpid());
+    for (const QString &tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const double seconds = (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+        (tid == self ? times.main : name.startsWith("SDLAudio") ? times.sound : times.rest) += seconds;
+    }
+    return times;
+}
+
 // What the turns of one way measured.
 struct Way {
     const char *name;
     FlickerOverlay::Translucency translucency;
     bool compositor;
-    std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident;
+    std::vector<double> colourToPainted, colourPaint, textToPainted, start, resident, colourToScreen;
     double cpu = 0, others = 0, wall = 0;
+    ThreadTimes threads{};
+    int unseen = 0; // colour changes the second client did not see before the next one
 };
 
 } // namespace
@@ -216,6 +253,12 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 4;
     const int seconds = argc > 2 ? std::atoi(argv[2]) : 5;
     const qint64 xServer = argc > 3 ? std::atoll(argv[3]) : 0;
+    // The program's own allocator settings (program/main.cpp): without them glibc serves the
+    // screen-size pictures freed and made again at each start from a heap that keeps them.
+    if (!qEnvironmentVariableIsSet("OVERLAY_BENCH_DEFAULT_MALLOC")) {
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 1);
+    }
     Q_INIT_RESOURCE(resources);
     QApplication qt(argc, argv);
     auto clock = std::make_unique<StampingClock>();
@@ -239,15 +282,19 @@ int main(int argc, char **argv)
     windows.stimulation->leave();
     runFor(300);
 
-    Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}},
-                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}}};
+    Way ways[] = {{"server's pictures, no comp.", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}, {}},
+                  {"window opacity, xcompmgr", FlickerOverlay::Translucency::Window, true, {}, {}, {}, {}, {}, {}}};
+    // Every other round a second client reads the screen back; its reads cost the X server
+    // and the benchmark's process, so the processor time and memory come from the others.
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     if (wayland) {
         ways[0].name = "buffers attached in turn";
-        ways[1] = {"painted by the program", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}};
+        ways[1] = {"painted by the program", FlickerOverlay::Translucency::Painted, false, {}, {}, {}, {}, {}, {}};
     }
     for (int round = 0; round < rounds; ++round)
         for (Way &way : ways) {
+            // On Wayland no X client can read the screen back.
+            const bool readBack = !wayland && round % 2 == 1;
             QProcess compositor;
             if (way.compositor) {
                 compositor.start(QStringLiteral("xcompmgr"), {});
@@ -264,18 +311,41 @@ int main(int argc, char **argv)
             paints.colourPaint.clear();
             paints.textToPainted.clear();
             stamping->colourRequested.clear();
+            stamping->colourTicks.clear();
             stamping->windows = &windows;
             paints.startAt = nowMs();
             emit control<platform::PanelButton>(*windows.menu, "energyButton")->clicked();
             runFor(500);
+            ScreenReader reader;
+            // Away from the text line, inside the picture.
+            if (readBack && !reader.start(screen.width() * 3 / 4, screen.height() * 3 / 4, kStart)) {
+                std::fprintf(stderr, "no second connection to the X server: nothing read back\n");
+                return 1;
+            }
+            const size_t ticksBefore = stamping->colourTicks.size();
             const double cpu0 = cpuSeconds();
+            const ThreadTimes threads0 = threadTimes();
             const double others0 = cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId());
             const Steady::time_point w0 = Steady::now();
             runFor(seconds * 1000);
-            way.cpu += cpuSeconds() - cpu0;
-            way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
-            way.wall += msSince(w0) / 1000;
-            way.resident.push_back(residentMiB());
+            if (readBack) {
+                const std::vector<ScreenReader::Change> seen = reader.stop();
+                int unseen = 0;
+                const std::vector<double> ticks(stamping->colourTicks.begin() + long(ticksBefore),
+                                                stamping->colourTicks.end());
+                const std::vector<double> toScreen = tickToScreen(ticks, seen, unseen);
+                way.colourToScreen.insert(way.colourToScreen.end(), toScreen.begin(), toScreen.end());
+                way.unseen += unseen;
+            } else {
+                way.cpu += cpuSeconds() - cpu0;
+                const ThreadTimes threads1 = threadTimes();
+                way.threads.main += threads1.main - threads0.main;
+                way.threads.sound += threads1.sound - threads0.sound;
+                way.threads.rest += threads1.rest - threads0.rest;
+                way.others += cpuSecondsOf(xServer) + cpuSecondsOf(compositor.processId()) - others0;
+                way.wall += msSince(w0) / 1000;
+                way.resident.push_back(residentMiB());
+            }
             stamping->windows = nullptr;
             windows.stimulation->leave();
             way.start.push_back(paints.startToPainted);
@@ -298,13 +368,29 @@ int main(int argc, char **argv)
                 "of one core, resident MiB (at rest %.1f)\n",
                 overlay.width(), overlay.height(), screen.width(), screen.height(), wayland ? " on Wayland" : "",
                 rounds, seconds, atRest);
-    std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s\n", "way", "n", "colour->asked", "its paint", "n",
-                "text->shown", "start", "program", wayland ? "compos." : "X+comp.", "resident");
+    std::printf("  %-28s %5s %15s %13s %5s %13s %13s %9s %9s %9s %5s %15s %6s\n", "way", "n", "colour->asked",
+                "its paint", "n", "text->shown", "start", "program", wayland ? "compos." : "X+comp.", "resident", "n",
+                "colour->screen", "unseen");
     for (const Way &w : ways)
-        std::printf("  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f\n", w.name,
-                    w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
-                    p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted),
-                    mean(w.start), p99(w.start), 100 * w.cpu / w.wall, xServer > 0 ? 100 * w.others / w.wall : 0.0,
-                    *std::max_element(w.resident.begin(), w.resident.end()));
+        std::printf(
+            "  %-28s %5zu %7.3f %7.3f %6.2f %6.2f %5zu %6.2f %6.2f %6.1f %6.1f %8.2f%% %8.2f%% %9.1f %5zu %7.2f "
+            "%7.2f %6d\n",
+            w.name, w.colourToPainted.size(), mean(w.colourToPainted), p99(w.colourToPainted), mean(w.colourPaint),
+            p99(w.colourPaint), w.textToPainted.size(), mean(w.textToPainted), p99(w.textToPainted), mean(w.start),
+            p99(w.start), w.wall > 0 ? 100 * w.cpu / w.wall : 0.0,
+            xServer > 0 && w.wall > 0 ? 100 * w.others / w.wall : 0.0,
+            w.resident.empty() ? 0.0 : *std::max_element(w.resident.begin(), w.resident.end()), w.colourToScreen.size(),
+            mean(w.colourToScreen), p99(w.colourToScreen), w.unseen);
+    // The reference's turns give the overlay a backing store of Qt's (it paints its colour),
+    // which stays with it for the rest of the run: the program's way alone is its first turn.
+    for (const Way &w : ways) {
+        std::printf(
+            "  %-28s program's CPU by thread: main %.2f%%, sound %.2f%%, others %.2f%%; resident by turn:", w.name,
+            w.wall > 0 ? 100 * w.threads.main / w.wall : 0.0, w.wall > 0 ? 100 * w.threads.sound / w.wall : 0.0,
+            w.wall > 0 ? 100 * w.threads.rest / w.wall : 0.0);
+        for (double r : w.resident)
+            std::printf(" %.1f", r);
+        std::printf("\n");
+    }
     return 0;
 }

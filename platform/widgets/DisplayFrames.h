@@ -24,6 +24,12 @@ public:
     // Writes `pixels` (QImage::Format_RGB32) into picture `frame` with their top-left corner
     // at `at`, clipped to the picture: for parts (a strip).
     virtual void write(int frame, QPoint at, const QImage &pixels) = 0;
+    // The same for a part drawn straight into the memory the server reads, with no image of
+    // its own to make and copy: a place for `area` of picture `frame` (wholly inside the
+    // pictures), to draw into and send with sendPart(frame). Null where no such memory is at
+    // hand (then use write()). The image is a view of that memory: not kept past sendPart.
+    virtual QImage partCanvas(int /*frame*/, const QRect & /*area*/) { return {}; }
+    virtual void sendPart(int /*frame*/) {}
 
     // A whole picture is drawn on a canvas of the pictures' size and sent with sendCanvas;
     // the canvas stays the program's until releaseCanvas.

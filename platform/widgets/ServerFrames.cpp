@@ -208,10 +208,9 @@ void ServerFrames::releaseCanvas()
     unshare(m_canvasMemory);
 }
 
-bool ServerFrames::writeShared(int frame, const QRect &area, const QImage &part)
+uint8_t *ServerFrames::partPlace(int frame, size_t bytes)
 {
     xcb_connection_t *c = xcb(m_connection);
-    const size_t bytes = size_t(area.width()) * size_t(area.height()) * 4;
     if (bytes > m_partBytes || m_partInUse.size() != m_pixmaps.size()) {
         if (m_partsReadAsked)
             std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_partsRead}, nullptr));
@@ -220,29 +219,61 @@ bool ServerFrames::writeShared(int frame, const QRect &area, const QImage &part)
         m_partBytes = std::max(bytes, m_partBytes);
         m_partMemory = share(m_partBytes * m_pixmaps.size());
         m_partInUse.assign(m_pixmaps.size(), false);
-        if (!m_partMemory.data)
-            return false;
+        m_partAreas.assign(m_pixmaps.size(), QRect());
     }
+    if (!m_partMemory.data)
+        return nullptr; // the server cannot share memory: through the connection
     if (m_partInUse[size_t(frame)]) {
         // Sent with an earlier change: long read by now, so this seldom waits.
         std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus_cookie_t{m_partsRead}, nullptr));
         m_partsReadAsked = false;
         m_partInUse.assign(m_partInUse.size(), false);
     }
-    const size_t offset = size_t(frame) * m_partBytes;
-    uint8_t *out = m_partMemory.data + offset;
-    const int rowBytes = area.width() * 4;
-    for (int y = 0; y < area.height(); ++y)
-        std::copy_n(part.constScanLine(y), rowBytes, out + size_t(y) * size_t(rowBytes));
+    return m_partMemory.data + size_t(frame) * m_partBytes;
+}
+
+void ServerFrames::putPart(int frame, const QRect &area)
+{
+    xcb_connection_t *c = xcb(m_connection);
     xcb_shm_put_image(c, m_pixmaps[size_t(frame)], m_gc, uint16_t(area.width()), uint16_t(area.height()), 0, 0,
                       uint16_t(area.width()), uint16_t(area.height()), int16_t(area.x()), int16_t(area.y()), m_depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_partMemory.segment, uint32_t(offset));
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, m_partMemory.segment, uint32_t(size_t(frame) * m_partBytes));
     m_partInUse[size_t(frame)] = true;
     if (m_partsReadAsked)
         xcb_discard_reply(c, m_partsRead);
     m_partsRead = xcb_get_input_focus(c).sequence;
     m_partsReadAsked = true;
+}
+
+bool ServerFrames::writeShared(int frame, const QRect &area, const QImage &part)
+{
+    uint8_t *out = partPlace(frame, size_t(area.width()) * size_t(area.height()) * 4);
+    if (!out)
+        return false;
+    const int rowBytes = area.width() * 4;
+    for (int y = 0; y < area.height(); ++y)
+        std::copy_n(part.constScanLine(y), rowBytes, out + size_t(y) * size_t(rowBytes));
+    putPart(frame, area);
     return true;
+}
+
+QImage ServerFrames::partCanvas(int frame, const QRect &area)
+{
+    if (frame < 0 || frame >= count() || area.isEmpty() || !QRect(QPoint(0, 0), m_size).contains(area))
+        return QImage();
+    uint8_t *place = partPlace(frame, size_t(area.width()) * size_t(area.height()) * 4);
+    if (!place)
+        return QImage();
+    m_partAreas[size_t(frame)] = area;
+    return QImage(place, area.width(), area.height(), area.width() * 4, QImage::Format_RGB32);
+}
+
+void ServerFrames::sendPart(int frame)
+{
+    if (frame < 0 || frame >= count() || size_t(frame) >= m_partAreas.size() || m_partAreas[size_t(frame)].isEmpty())
+        return;
+    putPart(frame, m_partAreas[size_t(frame)]);
+    m_partAreas[size_t(frame)] = QRect();
 }
 
 void ServerFrames::show(int frame)

@@ -41,6 +41,12 @@ public:
     // memory shared with the server, one place per picture, so that the connection never
     // holds a burst of pixels that a later request (a colour change) would wait behind.
     void write(int frame, QPoint at, const QImage &pixels) override;
+    // The same for a part drawn straight into the memory shared with the server, with no
+    // image of its own to make and copy: a place for `area` of picture `frame` (wholly inside
+    // the pictures), to draw into and send with sendPart(frame). Null where memory is not
+    // shared (use write()). The image is a view of that memory: do not keep it past sendPart.
+    QImage partCanvas(int frame, const QRect &area) override;
+    void sendPart(int frame) override;
 
     // A whole picture is drawn on a canvas of the pictures' size and sent with one request:
     // from memory shared with the server where it offers that (MIT-SHM), so the server copies
@@ -68,6 +74,10 @@ private:
     Shared share(size_t bytes);
     void unshare(Shared &shared);
     bool writeShared(int frame, const QRect &area, const QImage &part);
+    // The shared place of `frame` for a part of `bytes`, once the server has read what was
+    // sent from it before; null where memory is not shared.
+    uint8_t *partPlace(int frame, size_t bytes);
+    void putPart(int frame, const QRect &area);
     void *m_connection; // xcb_connection_t, Qt's own
     uint32_t m_window;  // the window shown over
     uint32_t m_child = 0;
@@ -78,10 +88,11 @@ private:
     int m_shown = -1;
     QImage m_canvas;
     Shared m_canvasMemory;
-    Shared m_partMemory;           // a place per picture for the parts written
-    size_t m_partBytes = 0;        // of each place
-    std::vector<bool> m_partInUse; // sent since the last answer waited for
-    unsigned m_partsRead = 0;      // a request answered once the server has read them
+    Shared m_partMemory;            // a place per picture for the parts written
+    size_t m_partBytes = 0;         // of each place
+    std::vector<bool> m_partInUse;  // sent since the last answer waited for
+    std::vector<QRect> m_partAreas; // of the parts drawn into a place and not yet sent
+    unsigned m_partsRead = 0;       // a request answered once the server has read them
     bool m_partsReadAsked = false;
     bool m_sharingFailed = false;
 };

@@ -67,6 +67,7 @@ void TintedBackdrop::release()
     m_backdrop = nullptr;
     clearTints();
     m_tints.shrink_to_fit();
+    std::vector<uint32_t>().swap(m_partPixels);
     m_server.reset();
     m_serverColours.clear();
     m_colourShown = false;
@@ -204,7 +205,18 @@ TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
 QImage TintedBackdrop::backdropPixels(const QRect &area)
 {
     const qreal ratio = m_backdrop->devicePixelRatioF();
-    QImage pixels(toDevice(QRect(QPoint(0, 0), area.size()), ratio).size(), QImage::Format_RGB32);
+    const QSize size = toDevice(QRect(QPoint(0, 0), area.size()), ratio).size();
+    QImage pixels;
+    if (area != m_backdrop->rect()) {
+        // A part (the text line, read at every change of its text) is read into memory kept
+        // for it, not mapped, faulted in and unmapped again each time.
+        const size_t words = size_t(size.width()) * size_t(size.height());
+        if (m_partPixels.size() < words)
+            m_partPixels.resize(words);
+        pixels = QImage(reinterpret_cast<uchar *>(m_partPixels.data()), size.width(), size.height(), size.width() * 4,
+                        QImage::Format_RGB32);
+    } else
+        pixels = QImage(size, QImage::Format_RGB32);
     pixels.setDevicePixelRatio(ratio);
     pixels.fill(Qt::black);
     m_rendering = true;
@@ -347,9 +359,15 @@ void TintedBackdrop::retintServerFrames(const QRect &area)
         device = QRect(0, top, pixels.width(), bottom - top);
     }
     device.translate(m_serverBackdrop.topLeft());
-    for (int frame = 0; frame < int(m_serverColours.size()); ++frame)
-        m_server->write(frame, device.topLeft(),
-                        tinted(pixels, QColor::fromRgb(m_serverColours[size_t(frame)]), m_opacity));
+    for (int frame = 0; frame < int(m_serverColours.size()); ++frame) {
+        const QColor colour = QColor::fromRgb(m_serverColours[size_t(frame)]);
+        // Tinted straight into the memory the server reads it from, where it shares some.
+        if (QImage place = m_server->partCanvas(frame, device); !place.isNull()) {
+            tintInto(place, QPoint(0, 0), pixels, colour, m_opacity);
+            m_server->sendPart(frame);
+        } else
+            m_server->write(frame, device.topLeft(), tinted(pixels, colour, m_opacity));
+    }
     m_server->refresh(device);
     emit serverFramesChanged();
 }

@@ -82,6 +82,7 @@ private:
     void tintAhead();
     void clearTints();
     Tint &tintFor(QColor colour);
+    // The backdrop's pixels in `area`; a part's are a view of memory reused by the next read.
     QImage backdropPixels(const QRect &area);
     QPoint backdropOffset() const;
     // The server's pictures: the window's size in its pixels, the backdrop at its place.
@@ -101,7 +102,8 @@ private:
     QImage m_untinted; // the backdrop read whole, until the colours ahead are tinted from it
     QRegion m_changed; // repainted by the backdrop since the last tint, in its coordinates
     bool m_retintQueued = false;
-    bool m_rendering = false; // the backdrop's paints while it is read are no change
+    bool m_rendering = false;           // the backdrop's paints while it is read are no change
+    std::vector<uint32_t> m_partPixels; // where parts of the backdrop are read
 
     bool m_serverAllowed = true;
     std::unique_ptr<DisplayFrames> m_server; // while following a backdrop on X11 or Wayland
