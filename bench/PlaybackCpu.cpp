@@ -4,7 +4,7 @@
 // seconds played; memory as resident set size, before the sound libraries are loaded, with
 // the audio output open and nothing playing ("at rest"), and the most seen while playing.
 // Before the track plays, the output is left open with nothing playing for up to 10 s: what
-// SDL's audio thread costs by its wake-ups alone (a mix of silence every 2048 frames), the
+// SDL's audio thread costs by its wake-ups alone (a mix of silence every 4096 frames), the
 // floor under any track.
 //   bench_playback_cpu FILE.mp3 [SECONDS]   (default: the whole track)
 // The process runs with glibc's allocator set as the program sets it (main.cpp).

@@ -19,6 +19,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kMixFrames = 4096; // frames a mix: see open()
+
 bool s_open = false;
 bool s_attempted = false;
 qint64 s_lastAttemptMs = 0;
@@ -255,7 +257,11 @@ bool AudioOutput::open(qint64 minIntervalMs)
         return fail(QStringLiteral("the sound server has no output device"));
     }
     sdl->Mix_Init(MIX_INIT_MP3);
-    if (sdl->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // 4096 frames a mix (93 ms): SDL's audio thread wakes half as often as at 2048, which on a
+    // machine where a wake-up costs 70 to 150 us is most of a playing track's cost, while a
+    // mode's sound is still heard well within 200 ms of its click and a Stop within two mixes.
+    // Larger buffers make SDL's close wait half a second or more, and PulseAudio start late.
+    if (sdl->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixFrames) != 0) {
         const QString reason = QString::fromUtf8(sdl->Mix_GetError());
         sdl->Mix_Quit();
         sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -34,7 +34,7 @@ public:
         qint64 head = 256 * 1024;
         qint64 tail = 16 * 1024;
         // The decoder's side waits below `holdBelow` bytes ahead: more than a decoder takes in
-        // one mix (2048 frames: 2 KB of a 320 kbit/s MP3, 8 KB of 16-bit stereo PCM). It
+        // one mix (4096 frames: 4 KB of a 320 kbit/s MP3, 16 KB of 16-bit stereo PCM). It
         // (re)starts once `startWith` are held, or all there is.
         qint64 holdBelow = 64 * 1024;
         qint64 startWith = 256 * 1024;
