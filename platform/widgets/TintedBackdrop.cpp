@@ -4,6 +4,7 @@
 #include "platform/widgets/Tint.h"
 #include "platform/widgets/WaylandFrames.h"
 
+#include <QBackingStore>
 #include <QChildEvent>
 #include <QHash>
 #include <QPaintEvent>
@@ -22,6 +23,28 @@ QRect toDevice(const QRect &area, qreal ratio)
     if (ratio == 1)
         return area;
     return QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio).toAlignedRect();
+}
+
+// Whether an event to the window or its backdrop may change where the server's pictures must
+// lie or how big they must be: until one comes, pictures found to fit still fit.
+bool movesPictures(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+    case QEvent::WindowStateChange:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::PlatformSurface:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    case QEvent::DevicePixelRatioChange:
+#endif
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -70,6 +93,7 @@ void TintedBackdrop::release()
     std::vector<uint32_t>().swap(m_partPixels);
     m_server.reset();
     m_serverColours.clear();
+    m_framesFit = false;
     m_colourShown = false;
 }
 
@@ -94,6 +118,8 @@ void TintedBackdrop::setColoursAhead(std::vector<QColor> colours)
 
 bool TintedBackdrop::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_window || watched == m_backdrop) && movesPictures(event->type()))
+        m_framesFit = false;
     if (watched == m_window) {
         if (event->type() == QEvent::Resize && m_server && m_backdrop && !serverFramesCurrent())
             queueRetint(m_backdrop->rect()); // made again whole: the size no longer fits
@@ -128,11 +154,13 @@ void TintedBackdrop::retintChanged()
     if (!m_backdrop || m_changed.isEmpty())
         return;
     const QRect area = m_changed.boundingRect() & m_backdrop->rect();
+    const bool painted = !m_unpaintedChange;
     m_changed = QRegion();
+    m_unpaintedChange = false;
     if (area.isEmpty())
         return;
     if (m_server) {
-        retintServerFrames(area);
+        retintServerFrames(area, painted);
         return;
     }
     const qreal ratio = m_backdrop->devicePixelRatioF();
@@ -179,7 +207,9 @@ void TintedBackdrop::clearTints()
     m_tints.clear();
     m_untinted = QImage();
     m_changed = QRegion();
+    m_unpaintedChange = false;
     m_serverBackdrop = QRect();
+    m_framesFit = false;
 }
 
 TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
@@ -200,6 +230,32 @@ TintedBackdrop::Tint &TintedBackdrop::tintFor(QColor colour)
         m_tints.pop_back();
     m_tints.push_back({rgb, tinted(backdropPixels(m_backdrop->rect()), colour, m_opacity)});
     return m_tints.back();
+}
+
+QImage TintedBackdrop::paintedPixels(const QRect &area)
+{
+    // Only what the window's own repaint has just put there: its backing store holds the
+    // pixels as painted, so the text line's strip is not drawn a second time to be tinted.
+    if (!m_backdrop->isWindow())
+        return QImage();
+    QBackingStore *store = m_backdrop->backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    const auto *painted = static_cast<const QImage *>(device);
+    const qreal ratio = m_backdrop->devicePixelRatioF();
+    const QRect at = toDevice(area, ratio);
+    // Qt keeps an opaque window's pixels premultiplied, which for opaque ones is the same
+    // memory as without alpha.
+    const bool words =
+        painted->format() == QImage::Format_RGB32 || painted->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!words || painted->size() != toDevice(m_backdrop->rect(), ratio).size() || !painted->rect().contains(at))
+        return QImage();
+    // A view of the rows, read at once, before anything paints again.
+    QImage view(painted->constScanLine(at.y()) + 4 * at.x(), at.width(), at.height(), painted->bytesPerLine(),
+                QImage::Format_RGB32);
+    view.setDevicePixelRatio(ratio);
+    return view;
 }
 
 QImage TintedBackdrop::backdropPixels(const QRect &area)
@@ -255,7 +311,11 @@ void TintedBackdrop::showColour(QColor colour)
         return;
     m_shownColour = colour.rgb();
     m_colourShown = true;
-    if (!serverFramesCurrent()) {
+    // Checked once after each move or resize, not at every change of colour: finding where
+    // the windows lie is most of what a change costs the program.
+    if (!m_framesFit && serverFramesCurrent())
+        m_framesFit = true;
+    if (!m_framesFit) {
         // Made once the event loop is back, so that what a mode's start changes in the same
         // go (its opacity, its picture, its text) is read and sent once; the window shows
         // its plain colour until then.
@@ -280,6 +340,7 @@ bool TintedBackdrop::serverShowing() const { return m_server && m_server->shown(
 void TintedBackdrop::queueRetint(const QRect &area)
 {
     m_changed += area;
+    m_unpaintedChange = true;
     if (!m_retintQueued) {
         m_retintQueued = true;
         QMetaObject::invokeMethod(this, &TintedBackdrop::retintChanged, Qt::QueuedConnection);
@@ -306,6 +367,8 @@ std::vector<size_t> bandHashes(const QImage &pixels)
 void TintedBackdrop::makeServerFramesFrom(const QImage &pixels)
 {
     m_changed = QRegion(); // read whole below
+    m_unpaintedChange = false;
+    m_framesFit = false;
     m_serverColours.clear();
     for (const QColor &c : m_ahead)
         m_serverColours.push_back(c.rgb());
@@ -331,7 +394,7 @@ void TintedBackdrop::tintServerFrame(int frame, const QImage &backdrop)
     m_server->sendCanvas(frame);
 }
 
-void TintedBackdrop::retintServerFrames(const QRect &area)
+void TintedBackdrop::retintServerFrames(const QRect &area, bool painted)
 {
     if (!serverFramesCurrent()) {
         makeServerFramesFrom(backdropPixels(m_backdrop->rect()));
@@ -340,7 +403,9 @@ void TintedBackdrop::retintServerFrames(const QRect &area)
         emit serverFramesChanged();
         return;
     }
-    QImage pixels = backdropPixels(area);
+    QImage pixels = painted ? paintedPixels(area) : QImage();
+    if (pixels.isNull())
+        pixels = backdropPixels(area);
     QRect device = toDevice(area, m_backdrop->devicePixelRatioF());
     if (device.size() == m_serverBackdrop.size()) {
         // A repaint of the whole backdrop (the first once it is mapped, a new picture) is

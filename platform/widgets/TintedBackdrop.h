@@ -84,6 +84,9 @@ private:
     Tint &tintFor(QColor colour);
     // The backdrop's pixels in `area`; a part's are a view of memory reused by the next read.
     QImage backdropPixels(const QRect &area);
+    // The same as the backdrop's last repaint left them in its backing store, as a view of it;
+    // null where that store cannot be read so.
+    QImage paintedPixels(const QRect &area);
     QPoint backdropOffset() const;
     // The server's pictures: the window's size in its pixels, the backdrop at its place.
     QSize windowDeviceSize() const;
@@ -92,15 +95,17 @@ private:
     void queueRetint(const QRect &area);
     void makeServerFramesFrom(const QImage &backdrop);
     void tintServerFrame(int frame, const QImage &backdrop);
-    void retintServerFrames(const QRect &area);
+    // `painted`: every change in `area` came from the backdrop's own repaints.
+    void retintServerFrames(const QRect &area, bool painted);
 
     QWidget *m_window;
     QPointer<QWidget> m_backdrop;
     int m_opacity = 255;
     std::vector<QColor> m_ahead;
     std::vector<Tint> m_tints;
-    QImage m_untinted; // the backdrop read whole, until the colours ahead are tinted from it
-    QRegion m_changed; // repainted by the backdrop since the last tint, in its coordinates
+    QImage m_untinted;              // the backdrop read whole, until the colours ahead are tinted from it
+    QRegion m_changed;              // repainted by the backdrop since the last tint, in its coordinates
+    bool m_unpaintedChange = false; // m_changed holds an area asked for, not repainted
     bool m_retintQueued = false;
     bool m_rendering = false;           // the backdrop's paints while it is read are no change
     std::vector<uint32_t> m_partPixels; // where parts of the backdrop are read
@@ -110,6 +115,7 @@ private:
     std::vector<QRgb> m_serverColours;       // of each server picture: the colours ahead, then one other
     std::vector<size_t> m_serverBands;       // hashes of the rows of the backdrop they show
     QRect m_serverBackdrop;                  // where the backdrop lay when they were made, or empty
+    bool m_framesFit = false;                // serverFramesCurrent() held, and nothing has moved since
     QRgb m_shownColour = 0;
     bool m_colourShown = false;
 };
