@@ -208,15 +208,15 @@ done
 echo "a mode: the picture blended with the overlay's red and green:$seen"
 
 # The subsurface made last, over the overlay: "get_subsurface(new id wl_subsurface@N,
-# wl_surface@OURS, wl_surface@WINDOW)".
-made=$(grep -o 'get_subsurface(new id wl_subsurface@[0-9]*, wl_surface@[0-9]*, wl_surface@[0-9]*)' "$work/out.log" \
-  | tail -n 1 || true)
-[[ $made =~ wl_surface@([0-9]+),\ wl_surface@([0-9]+) ]] \
+# wl_surface@OURS, wl_surface@WINDOW)" (libwayland 1.23 and later write wl_surface#OURS).
+made=$(grep -oE 'get_subsurface\(new id wl_subsurface[@#][0-9]+, wl_surface[@#][0-9]+, wl_surface[@#][0-9]+\)' \
+  "$work/out.log" | tail -n 1 || true)
+[[ $made =~ wl_surface[@#]([0-9]+),\ wl_surface[@#]([0-9]+) ]] \
   || fail "the overlay has no subsurface of its own: its colours are painted by the program"
 ours=${BASH_REMATCH[1]} window=${BASH_REMATCH[2]}
 from=$(wc -c <"$work/out.log")
 sleep 3
-attaches() { tail -c +"$(( from + 1 ))" "$work/out.log" | grep -c -- "-> wl_surface@$1\.attach(" || true; }
+attaches() { tail -c +"$(( from + 1 ))" "$work/out.log" | grep -cE -- "-> wl_surface[@#]$1\.attach\(" || true; }
 swapped=$(attaches "$ours") painted=$(attaches "$window")
 echo "in 3 s of the mode: $swapped buffers attached to the overlay's subsurface, $painted to its window"
 [ "$swapped" -ge 6 ] || fail "only $swapped colour changes reached the overlay's subsurface in 3 s"
