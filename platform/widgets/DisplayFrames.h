@@ -42,6 +42,16 @@ public:
     virtual int shown() const = 0;
     // Shows `area` of the shown picture again after a write into it.
     virtual void refresh(const QRect &area) = 0;
+
+protected:
+    // What a write of `pixels` at `at` covers of picture `frame`: empty where there is no such
+    // picture or the write falls outside it.
+    QRect writeArea(int frame, QPoint at, QSize pixels) const
+    {
+        if (frame < 0 || frame >= count())
+            return {};
+        return QRect(at, pixels) & QRect(QPoint(0, 0), size());
+    }
 };
 
 } // namespace platform

@@ -114,10 +114,8 @@ void ServerFrames::resize(QSize size, int count)
 
 void ServerFrames::write(int frame, QPoint at, const QImage &pixels)
 {
-    if (frame < 0 || frame >= count())
-        return;
     Q_ASSERT(pixels.format() == QImage::Format_RGB32);
-    const QRect area = QRect(at, pixels.size()) & QRect(QPoint(0, 0), m_size);
+    const QRect area = writeArea(frame, at, pixels.size());
     if (area.isEmpty())
         return;
     // Rows sent straight from the image when they are whole, else from a copy of the part.

@@ -294,10 +294,8 @@ void WaylandFrames::prepareSecondBuffers()
 
 void WaylandFrames::write(int frame, QPoint at, const QImage &pixels)
 {
-    if (frame < 0 || frame >= count())
-        return;
     Q_ASSERT(pixels.format() == QImage::Format_RGB32);
-    const QRect area = QRect(at, pixels.size()) & QRect(QPoint(0, 0), m_size);
+    const QRect area = writeArea(frame, at, pixels.size());
     if (area.isEmpty())
         return;
     Frame &f = m_frames[size_t(frame)];
